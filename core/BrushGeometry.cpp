@@ -1,0 +1,253 @@
+#include "core/BrushGeometry.h"
+
+#include <cmath>
+
+using namespace geom;
+
+Vector3 planeNormalFromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    Vector3 n = cross(p2 - p0, p1 - p0);
+    float len = length(n);
+    return len > 0.0f ? n / len : n;
+}
+
+namespace {
+struct PlaneEquation {
+    Vector3 abc;
+    float d;
+};
+
+PlaneEquation equationOf(const PlaneDef& p) {
+    Vector3 abc = cross(p.p[1] - p.p[0], p.p[2] - p.p[0]);
+    return {abc, dot(abc, p.p[0])};
+}
+
+float determinant(const Vector3& r0, const Vector3& r1, const Vector3& r2) { return dot(r0, cross(r1, r2)); }
+}  // namespace
+
+bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point) {
+    PlaneEquation e0 = equationOf(a), e1 = equationOf(b), e2 = equationOf(c);
+    float det = determinant(e0.abc, e1.abc, e2.abc);
+    if (!(std::fabs(det) > kDeterminantEpsilon)) return false;
+    Vector3 d{e0.d, e1.d, e2.d};
+    Vector3 cx{e0.abc.x, e1.abc.x, e2.abc.x}, cy{e0.abc.y, e1.abc.y, e2.abc.y}, cz{e0.abc.z, e1.abc.z, e2.abc.z};
+    // Cramer's rule on the column form.
+    point.x = determinant(d, cy, cz) / det;
+    point.y = determinant(cx, d, cz) / det;
+    point.z = determinant(cx, cy, d) / det;
+    return isFinite(point);
+}
+
+void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
+    const size_t n = planes.size();
+    for (size_t i = 0; i < n; ++i) {
+        Face face;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == i) continue;
+            for (size_t k = j + 1; k < n; ++k) {
+                if (k == i) continue;
+                Vector3 x;
+                if (!intersectPlanes(planes[i], planes[j], planes[k], x)) continue;
+                bool inside = true;
+                for (size_t m = 0; m < n && inside; ++m)
+                    if (dot(x - planes[m].p[0], planes[m].normal) > kInsideEpsilon) inside = false;
+                if (inside) face.addPoint(x);
+            }
+        }
+        face.normal = planes[i].normal;
+        sortPolygon(face);
+        cleanPolygon(face);
+        if (face.points.size() > 2) {
+            face.texture = planes[i].texture;
+            brush.addFace(face);
+        }
+    }
+    brush.computeBounds();
+}
+
+void polygonNormal(Face& face) {
+    const size_t count = face.points.size();
+    if (count < 3) return;
+    float best = -999.9f;
+    Vector3 bestVec;
+    for (size_t i = 2; i <= count + 1; ++i) {
+        const Vector3& a = face.points[(i - 2) % count];
+        const Vector3& b = face.points[(i - 1) % count];
+        const Vector3& c = face.points[i % count];
+        Vector3 v = cross(b - a, c - a);
+        float len = length(v);
+        if (len > best) {
+            best = len;
+            bestVec = v;
+        }
+    }
+    face.normal = normalized(bestVec);
+}
+
+void sortPolygon(Face& face) {
+    const size_t count = face.points.size();
+    if (count < 3) return;
+    Vector3 kept = face.normal;
+    Vector3 c;
+    const float inv = 1.0f / static_cast<float>(count);
+    for (const Vector3& p : face.points) c += p * inv;
+    const Vector3& n = face.normal;
+    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    int mode = (ax >= ay && ax >= az) ? 0 : ((ay >= ax && ay >= az) ? 1 : 2);
+    std::vector<float> angle(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = face.points[i];
+        if (mode == 0) angle[i] = std::atan2(p.z - c.z, p.y - c.y);
+        else if (mode == 1) angle[i] = std::atan2(p.x - c.x, p.z - c.z);
+        else angle[i] = std::atan2(p.y - c.y, p.x - c.x);
+    }
+    // Bubble sort swapping only on a strictly smaller angle, so equal angles keep their order.
+    // The per-point lists travel with their points.
+    for (size_t pass = 0; pass + 1 < count; ++pass) {
+        bool swapped = false;
+        for (size_t i = 0; i + 1 < count - pass; ++i) {
+            if (angle[i + 1] < angle[i]) {
+                std::swap(angle[i], angle[i + 1]);
+                std::swap(face.points[i], face.points[i + 1]);
+                if (i + 1 < face.texCoords.size()) std::swap(face.texCoords[i], face.texCoords[i + 1]);
+                if (i + 1 < face.lightmapCoords.size()) std::swap(face.lightmapCoords[i], face.lightmapCoords[i + 1]);
+                if (i + 1 < face.detailColours.size()) std::swap(face.detailColours[i], face.detailColours[i + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+    polygonNormal(face);
+    if (dot(face.normal, kept) < 0.0f) {
+        face.reversePoints();
+        polygonNormal(face);
+    }
+}
+
+namespace {
+void mergeNearPoints(Face& face) {
+    for (size_t j = 0; j < face.points.size();) {
+        if (face.points.size() < 2) break;
+        size_t k = (j + 1 == face.points.size()) ? 0 : j + 1;
+        if (distanceSquared(face.points[j], face.points[k]) < kMergeDistanceSq) {
+            face.removePoint(k);  // examine j again
+        } else {
+            ++j;
+        }
+    }
+}
+}  // namespace
+
+void cleanPolygon(Face& face) {
+    for (;;) {
+        mergeNearPoints(face);
+        const size_t count = face.points.size();
+        bool removed = false;
+        if (count >= 3) {
+            for (size_t i = 0; i < count; ++i) {
+                const Vector3& a = face.points[i];
+                const Vector3& b = face.points[(i + 1) % count];
+                const Vector3& c = face.points[(i + 2) % count];
+                if (length(cross(b - c, a - c)) < kCollinearEpsilon) {
+                    face.removePoint((i + 1) % count);
+                    removed = true;
+                    break;
+                }
+            }
+        }
+        if (!removed) break;
+    }
+    mergeNearPoints(face);
+    sortPolygon(face);
+}
+
+bool faceOnPlane(const Brush& brush, const PlaneDef& plane) {
+    float planeDist = dot(plane.normal, plane.p[0]);
+    for (const Face& f : brush.faces) {
+        if (f.points.empty()) continue;
+        if (distanceSquared(f.normal, plane.normal) < kOnPlaneNormalSq &&
+            std::fabs(f.planeDistance() - planeDist) < kOnPlaneDistance)
+            return true;
+    }
+    return false;
+}
+
+PlaneDef planeFromFace(const Face& face) {
+    PlaneDef p;
+    p.normal = face.normal;
+    for (int i = 0; i < 3 && i < static_cast<int>(face.points.size()); ++i) p.p[i] = face.points[i];
+    p.texture = face.texture;
+    return p;
+}
+
+namespace {
+PlaneDef reversed(const PlaneDef& p) {
+    PlaneDef r = p;
+    r.normal = -p.normal;
+    return r;
+}
+}  // namespace
+
+bool clipBrush(Brush& brush, const PlaneDef& plane) {
+    if (faceOnPlane(brush, plane)) return true;
+    if (faceOnPlane(brush, reversed(plane))) {
+        brush.destroy();
+        return true;
+    }
+    bool front = false, behind = false;
+    for (const Face& f : brush.faces) {
+        for (const Vector3& x : f.points) {
+            float d = dot(x - plane.p[0], plane.normal);
+            if (d > kClipEpsilon) front = true;
+            else if (d < -kClipEpsilon) behind = true;
+        }
+    }
+    if (behind && !front) return true;
+    if (front && !behind) {
+        brush.destroy();
+        return true;
+    }
+    if (brush.faces.size() + 1 > kMaxClipPlanes) return false;
+    std::vector<PlaneDef> planes;
+    planes.reserve(brush.faces.size() + 1);
+    for (const Face& f : brush.faces) planes.push_back(planeFromFace(f));
+    PlaneDef cut = plane;
+    if (!brush.faces.empty()) cut.texture = brush.faces.front().texture;
+    planes.push_back(cut);
+    brush.destroy();
+    buildBrush(brush, planes);
+    brush.computeBounds();
+    return true;
+}
+
+bool brushSeparates(const Brush& x, const Brush& y) {
+    if (y.faces.empty()) return !x.faces.empty();
+    for (const Face& f : x.faces) {
+        if (f.points.empty()) continue;
+        PlaneDef r;
+        r.normal = -f.normal;
+        r.p[0] = r.p[1] = r.p[2] = f.points[0];
+        if (faceOnPlane(y, r)) return true;
+        bool anyBehind = false;
+        for (const Face& g : y.faces) {
+            for (const Vector3& q : g.points) {
+                if (dot(q - f.points[0], -f.normal) > kSeparationDepth) {
+                    anyBehind = true;
+                    break;
+                }
+            }
+            if (anyBehind) break;
+        }
+        if (!anyBehind) return true;
+    }
+    return false;
+}
+
+bool brushesIntersect(const Brush& x, const Brush& y) { return !brushSeparates(x, y) && !brushSeparates(y, x); }
+
+bool boundsOverlap(const Brush& a, const Brush& b, float m) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(a.bounds.max[i] + m >= b.bounds.min[i] - m)) return false;
+        if (!(a.bounds.min[i] - m <= b.bounds.max[i] + m)) return false;
+    }
+    return true;
+}

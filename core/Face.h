@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "core/Bounds.h"
+#include "core/TextureInfo.h"
+#include "core/Vector3.h"
+#include "mesh/Mesh.h"
+
+// One side of a brush: a convex polygon with its texture mapping and compiler work fields.
+struct Face {
+    Vector3 normal;
+    std::vector<Vector3> points;
+    std::vector<TexPair> texCoords;       // one per point
+    int textureSlot = -1;                 // not written to files
+    Vector3 uAxis, vAxis;
+    TextureInfo texture;
+    int dominant = 0;                     // see dominantAxis()
+    uint8_t selected = 0;                 // texture work mode
+    int faceNumber = 0;                   // set by the compiler
+    std::vector<TexPair> lightmapCoords;  // one per point
+    std::vector<Vector3> detailColours;   // one per point
+    int lightmapNumber = 0;
+    uint8_t groupVisited = 0;             // compiler work flags
+    uint8_t workFlag1 = 0;
+    uint8_t workFlag2 = 0;
+    Bounds bounds;
+    uint8_t inWorld = 0;                  // set by the compiler before use
+    uint8_t inWorldEntity = 0;
+    uint8_t solidClass = 0;
+
+    size_t pointCount() const { return points.size(); }
+    void init() { *this = Face(); }
+    void destroy() { *this = Face(); }
+    // A source without points copies nothing but leaves this face empty.
+    void copyFrom(const Face& source);
+    void addPoint(const Vector3& p);
+    void removePoint(size_t index);
+    void reversePoints();
+
+    // 1: mainly x, 0: mainly z, 2: mainly y.
+    int dominantAxis() const;
+    void computeBounds();
+    float area() const;
+    // Plane distance: normal times the first point.
+    float planeDistance() const { return points.empty() ? 0.0f : dot(normal, points[0]); }
+
+    // Texture mapping; the size comes from the active texture resolver (64 x 64 when unknown).
+    void deriveAxes();
+    void projectTexture();
+    void projectTexture(int width, int height);
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/Entity.h"
+#include "mesh/Mesh.h"
+
+struct MapStatistics {
+    uint32_t entities = 0;  // not counting the world
+    uint32_t brushes = 0;
+    uint32_t faces = 0;
+    uint32_t meshes = 0;
+    uint32_t patches = 0;
+    uint32_t triangles = 0;
+};
+
+// The in-memory map. Entity 0 is the world entity.
+class MapDocument {
+public:
+    static constexpr size_t kMaxEntities = 10000;
+    using ProgressCallback = std::function<void(long position, long length)>;
+
+    std::vector<Entity> entities;
+    Mesh looseVertices;  // free-standing vertices, no triangles
+    ProgressCallback progress;
+
+    size_t entityCount() const { return entities.size(); }
+    Entity& world() { return entities.front(); }
+
+    void clear();
+    // Appends a deep copy; refused (false, with a console line) when the table is full.
+    bool appendEntity(const Entity& source);
+    void appendAll(const MapDocument& source);
+    void removeEmptyEntities();
+    MapStatistics statistics() const;
+    void forEachFaceTexture(const std::function<void(const std::string&)>& callback) const;
+    void resolveTextures();
+    void retessellatePatches(int n, int m);
+    void releaseTextures();
+    int replaceTexture(const std::string& oldName, const std::string& newName);
+    void mergeDocument(MapDocument& source);
+
+    // Map files. load appends after the entities already present; true when read to its end.
+    bool load(const std::string& path);
+    bool loadFromText(const std::string& text);
+    bool save(const std::string& path) const;
+    std::string saveToText() const;
+};
+
+// Editor tessellation densities used when nothing else is configured.
+constexpr int kDefaultPatchTessellation = 6;

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/Bounds.h"
+#include "core/Vector3.h"
+
+struct MeshVertex {
+    Vector3 position;
+    uint8_t selected = 0;
+    uint8_t marked = 0;  // work flag of the transforms
+};
+
+struct TexPair {
+    float s = 0.0f, t = 0.0f;
+    bool operator==(const TexPair& o) const { return s == o.s && t == o.t; }
+};
+
+struct MeshTriangle {
+    uint32_t v[3] = {0, 0, 0};
+    TexPair st[3];        // texture coordinates per corner
+    TexPair lightmap[3];  // lightmap coordinates per corner
+    Vector3 normal;
+    uint8_t selected = 0;
+    uint8_t work = 0;
+};
+
+struct MeshEdge {
+    uint32_t v[2] = {0, 0};
+    uint32_t spare = 0;
+    uint8_t selected = 0;
+};
+
+// Triangle mesh: entity meshes, patch tessellations and the loose-vertex list.
+struct Mesh {
+    static constexpr size_t kMaxNameLength = 71;
+    static constexpr size_t kMaxTextureLength = 127;
+    static constexpr float kWeldDistance = 0.02f;  // Manhattan distance for vertex reuse
+
+    std::string texturePath;
+    std::string textureName;
+    int textureSlot = -1;
+    std::vector<MeshVertex> vertices;
+    std::vector<MeshTriangle> triangles;
+    std::vector<MeshEdge> edges;
+    Bounds bounds;
+    Vector3 centre;
+    uint8_t selected = 0;
+    Vector3 colour;
+    std::string name;
+
+    // Index of an existing vertex within kWeldDistance, else of a new unselected one.
+    uint32_t addVertex(const Vector3& position);
+    // Appends the triangle and its three sides as edges (each undirected pair once).
+    MeshTriangle& addTriangle(const MeshTriangle& triangle);
+    void addEdge(uint32_t a, uint32_t b);
+    void rebuildEdges();
+    void computeNormals();
+    void computeBounds();
+    void copyFrom(const Mesh& source) { *this = source; }
+    void clear() { *this = Mesh(); }
+};
+
+// "mesh%04d" with the program-wide running number, which it increases.
+std::string next_mesh_name();
+// Random display colour of a mesh.
+Vector3 randomMeshColour();
