@@ -48,4 +48,16 @@ struct Face {
     void deriveAxes();
     void projectTexture();
     void projectTexture(int width, int height);
+
+    // Texture alignment. orient sets the projection normal only; the caller projects afterwards.
+    // Modes: 0 face normal, 1 nearest world axis, 2 against the viewing direction.
+    void orient(int mode, const Vector3& viewDirection);
+    void flipU();
+    void flipV();
+    // Stretches the texture once across the face; degenerate faces are left unchanged.
+    void fitTexture();
 };
+
+// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV) about their common normal;
+// 0 when u is zero.
+float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);

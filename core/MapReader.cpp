@@ -172,7 +172,10 @@ private:
             // A nested block: its kind is told by the first of "(", "p" or "m".
             report(static_cast<long>(in_.position()));
             size_t mark = in_.position();
-            char kind = in_.scanFor("(pm");
+            // A "}" before any of them is an empty block; without this check the scan would run
+            // into the next block or entity and misread it.
+            char kind = in_.scanFor("(pm}");
+            if (kind == '}') continue;
             in_.seek(mark);
             if (kind == '(') readBrush(e);
             else if (kind == 'p') readPatch(e);

@@ -154,7 +154,7 @@ void writeEntity(const Entity& entity, std::string& out, bool onlySelected) {
         out += "\"\n";
     }
     for (const Brush& b : entity.brushes)
-        if (!onlySelected || b.selected) writeBrush(b, out);
+        if ((!onlySelected || b.selected) && !b.faces.empty()) writeBrush(b, out);
     for (const Mesh& m : entity.meshes)
         if (!onlySelected || m.selected) writeMesh(m, out);
     for (const Patch& p : entity.patches)
