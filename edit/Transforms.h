@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include "core/Brush.h"
+#include "core/Entity.h"
+#include "core/Vector3.h"
+#include "edit/Selection.h"
+#include "mesh/Mesh.h"
+#include "patch/Patch.h"
+
+// Which of x, y, z an operation acts on.
+using AxisMask = std::array<bool, 3>;
+constexpr AxisMask kAllAxes{true, true, true};
+
+// ---- selection-level operations (visit every entity in document order) --------------------
+// The caller refreshes the views and the status bar afterwards.
+
+void moveSelection(Selection& selection, const Vector3& delta, const AxisMask& mask = kAllAxes);
+// Rotation about the line through the selection centre parallel to axis 'X', 'Y' or 'Z'.
+void rotateSelection(Selection& selection, char axis, float angle);
+void scaleSelection(Selection& selection, const AxisMask& mask, const Vector3& factors);
+// Keeps the named coordinate and reflects the other two through the selection centre.
+void mirrorSelection(Selection& selection, char axis);
+// side 0 .. 5 picks the dragged face of the selection box (see skewPoint).
+void skewSelection(Selection& selection, int side, const Vector3& shear);
+// Moves the selection when the box spanned by a and b has the selection's size, else maps it.
+void resizeSelection(Selection& selection, const Vector3& cornerA, const Vector3& cornerB);
+// Rounds patch control points and mesh vertices of the selection to the grid.
+void snapSelectionToGrid(Selection& selection);
+
+// ---- point transforms ----------------------------------------------------------------------
+
+// Rotation by angle (radians) about the line through pivot parallel to axis; p unchanged for
+// any other letter.
+Vector3 rotatePoint(const Vector3& p, char axis, const Vector3& pivot, float angle);
+Vector3 mirrorPoint(const Vector3& p, char axis, const Vector3& pivot);
+Vector3 scalePoint(const Vector3& p, const Vector3& pivot, const AxisMask& mask, const Vector3& factors);
+// Shear of the box (boxMin, boxMax): side 0/1 drags the -x/+x face, 2/3 y, 4/5 z; the opposite
+// face stays in place and the dragged one moves by the full shear.
+Vector3 skewPoint(const Vector3& p, const Vector3& boxMin, const Vector3& boxMax, int side,
+                  const Vector3& shear);
+// Maps the old box onto the new one; a zero new size keeps the old size, a zero old size keeps p.
+Vector3 mapPointToBox(const Vector3& p, const Vector3& oldMin, const Vector3& oldMax,
+                      const Vector3& newMin, const Vector3& newMax);
+float snapToGrid(float value, float grid);
+// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV); 0 when u is zero.
+float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);
+
+// ---- brushes -------------------------------------------------------------------------------
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture);
+void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture);
+void scaleBrush(Brush& brush, const Vector3& pivot, const AxisMask& mask, const Vector3& factors);
+void mirrorBrush(Brush& brush, char axis, const Vector3& pivot);
+void skewBrush(Brush& brush, const Vector3& boxMin, const Vector3& boxMax, int side, const Vector3& shear);
+void mapBrushToBox(Brush& brush, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
+                   const Vector3& newMax);
+
+// ---- entity origins (nothing happens without an "origin" key) ------------------------------
+
+void moveOrigin(Entity& entity, const Vector3& delta);
+void rotateOrigin(Entity& entity, char axis, const Vector3& pivot, float angle);
+void scaleOrigin(Entity& entity, const Vector3& pivot, const AxisMask& mask, const Vector3& factors);
+void mirrorOrigin(Entity& entity, char axis, const Vector3& pivot);
+void skewOrigin(Entity& entity, const Vector3& boxMin, const Vector3& boxMax, int side, const Vector3& shear);
+void mapOriginToBox(Entity& entity, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
+                    const Vector3& newMax);
+
+// ---- mesh vertices -------------------------------------------------------------------------
+
+// Which vertices of a mesh a vertex transform moves.
+enum class MeshVertexSet : int { All = 0, OfSelectedTriangles = 1, Selected = 2, OfSelectedEdges = 3 };
+// The vertex set a transform of the selection uses for a selection kind.
+MeshVertexSet vertexSetFor(SelectionKind kind);
+
+// Each ends with the mesh's normals and bounds recomputed.
+void skewMesh(Mesh& mesh, MeshVertexSet set, const Vector3& boxMin, const Vector3& boxMax, int side,
+              const Vector3& shear);
+void fitMeshToBox(Mesh& mesh, MeshVertexSet set, const Vector3& oldMin, const Vector3& oldMax,
+                  const Vector3& newMin, const Vector3& newMax);
+void scaleMesh(Mesh& mesh, MeshVertexSet set, const Vector3& centre, const AxisMask& mask,
+               const Vector3& factors);
+void moveMesh(Mesh& mesh, MeshVertexSet set, const Vector3& delta);
+void mirrorMesh(Mesh& mesh, MeshVertexSet set, char axis, const Vector3& pivot);
+void rotateMesh(Mesh& mesh, MeshVertexSet set, char axis, const Vector3& pivot, float angle);
