@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+#include "compiler/CompileLog.h"
+
+// Writes the "bsp" part: the fixed one-node tree. False (with "Dosya acilamadi: %s") when the
+// file cannot be created.
+bool write_bsp_placeholder(const std::string& path, CompileLog& log);

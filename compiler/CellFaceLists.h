@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+#include "core/Face.h"
+
+// The face lists of all cells of a grid in one compact block: cell c lists
+// entries[start[c] .. start[c + 1]), in the order the faces were entered. A few bytes per cell and
+// one pointer per entry; no per-cell object.
+class CellFaceLists {
+public:
+    static constexpr size_t kMaxCells = 0xFFFFFFFEu;
+
+    // Faces are registered once, then entered into cells; finish() builds the compact form.
+    uint32_t addFace(Face* face) {
+        faces_.push_back(face);
+        return static_cast<uint32_t>(faces_.size() - 1);
+    }
+    void add(size_t cell, uint32_t face) { pending_.push_back({static_cast<uint32_t>(cell), face}); }
+    // False when memory runs out (the lists are then empty).
+    bool finish(size_t cellCount);
+
+    std::span<Face* const> cell(size_t cell) const {
+        if (cell + 1 >= start_.size()) return {};
+        return {entries_.data() + start_[cell], entries_.data() + start_[cell + 1]};
+    }
+    size_t entryCount() const { return entries_.size(); }
+    size_t memoryBytes() const {
+        return start_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Face*) +
+               faces_.capacity() * sizeof(Face*) + pending_.capacity() * sizeof(Pending);
+    }
+    void clear();
+
+private:
+    struct Pending {
+        uint32_t cell;
+        uint32_t face;
+    };
+    std::vector<Face*> faces_;
+    std::vector<Pending> pending_;
+    std::vector<uint32_t> start_;
+    std::vector<Face*> entries_;
+};

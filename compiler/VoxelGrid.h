@@ -1,0 +1,30 @@
+#pragma once
+#include <span>
+#include <string>
+#include "compiler/CellFaceLists.h"
+#include "compiler/CompileLog.h"
+#include "compiler/GridShape.h"
+#include "core/MapDocument.h"
+
+constexpr float kVoxelCellSize = 200.0f;
+constexpr float kVoxelMargin = 11.5f;
+
+// Coarse grid listing the brush faces that touch each cell: the level's spatial index (the "prt"
+// part) and the neighbourhood search of the lighting stage.
+struct VoxelGrid {
+    GridShape shape;
+    CellFaceLists cells;
+
+    std::span<Face* const> cellFaces(int x, int y, int z) const {
+        return cells.cell(shape.storageIndex(x, y, z));
+    }
+};
+
+// Clears and sizes the grid. False, with "Failed MEM" through log_error, when it would not fit.
+bool build_voxel_grid(VoxelGrid& grid, const MapDocument& document, float cellSize, float margin, CompileLog& log);
+// Enters every face of every brush of every entity, in document order; faces that touch no cell
+// are reported. False when memory runs out.
+bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log);
+// Writes the "prt" part; false (with "VOX dosyasi olusturulamadi: %s") when it cannot be created.
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log);
+void free_voxel_grid(VoxelGrid& grid);
