@@ -57,7 +57,3 @@ struct Face {
     // Stretches the texture once across the face; degenerate faces are left unchanged.
     void fitTexture();
 };
-
-// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV) about their common normal;
-// 0 when u is zero.
-float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);

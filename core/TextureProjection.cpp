@@ -17,6 +17,16 @@ void textureSize(int slot, int& width, int& height) {
     if (!textureResolver().size(slot, width, height) || width <= 0 || height <= 0)
         width = height = kDefaultTextureSize;
 }
+
+// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV); 0 when u is zero.
+float rotationBetween(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
+    int i = 0;
+    while (i < 3 && u[i] == 0.0f) ++i;
+    if (i == 3) return 0.0f;
+    const float a = wantedU[i], s = v[i], r = u[i];
+    const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
+    return std::atan2(y, (a - s * y) / r);
+}
 }  // namespace
 
 void Face::deriveAxes() {
@@ -82,15 +92,6 @@ void Face::flipV() {
     projectTexture();
 }
 
-float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
-    int i = 0;
-    while (i < 3 && u[i] == 0.0f) ++i;
-    if (i == 3) return 0.0f;
-    const float a = wantedU[i], s = v[i], r = u[i];
-    const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
-    return std::atan2(y, (a - s * y) / r);
-}
-
 void Face::fitTexture() {
     if (points.size() < 2) return;
     Vector3 d = normalized(points[1] - points[0]);
@@ -101,7 +102,7 @@ void Face::fitTexture() {
     texture.projectionNormal = normal;
     texture.rotation = 0.0f;
     deriveAxes();
-    texture.rotation += axisPairAngle(uAxis, vAxis, d, e) * kRadToDeg;
+    texture.rotation += rotationBetween(uAxis, vAxis, d, e) * kRadToDeg;
 
     int w = kDefaultTextureSize, h = kDefaultTextureSize;
     textureSize(textureSlot, w, h);
