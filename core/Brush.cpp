@@ -7,6 +7,10 @@ void Brush::addFace(const Face& face) {
     if (!face.points.empty()) faces.push_back(face);
 }
 
+void Brush::addFace(Face&& face) {
+    if (!face.points.empty()) faces.push_back(std::move(face));
+}
+
 size_t Brush::computeBounds() {
     bounds.reset(Bounds::kBrushEmpty);
     for (const Face& f : faces)

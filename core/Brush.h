@@ -21,6 +21,7 @@ struct Brush {
     void copyFrom(const Brush& source) { *this = source; }
     // Appends a copy, only when the face has at least one point.
     void addFace(const Face& face);
+    void addFace(Face&& face);
     // Returns the face count.
     size_t computeBounds();
     // True when every face carries the detail flag; makes the faces agree as a side effect.

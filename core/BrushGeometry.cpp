@@ -39,8 +39,10 @@ bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Ve
 
 void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
     const size_t n = planes.size();
+    brush.faces.reserve(brush.faces.size() + n);
     for (size_t i = 0; i < n; ++i) {
         Face face;
+        face.reservePoints(n);
         for (size_t j = 0; j < n; ++j) {
             if (j == i) continue;
             for (size_t k = j + 1; k < n; ++k) {
@@ -58,7 +60,7 @@ void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
         cleanPolygon(face);
         if (face.points.size() > 2) {
             face.texture = planes[i].texture;
-            brush.addFace(face);
+            brush.addFace(std::move(face));
         }
     }
     brush.computeBounds();

@@ -30,6 +30,13 @@ void Face::addPoint(const Vector3& p) {
     detailColours.push_back({});
 }
 
+void Face::reservePoints(size_t n) {
+    points.reserve(n);
+    texCoords.reserve(n);
+    lightmapCoords.reserve(n);
+    detailColours.reserve(n);
+}
+
 void Face::removePoint(size_t index) {
     points.erase(points.begin() + static_cast<std::ptrdiff_t>(index));
     if (index < texCoords.size()) texCoords.erase(texCoords.begin() + static_cast<std::ptrdiff_t>(index));

@@ -34,6 +34,7 @@ struct Face {
     // A source without points copies nothing but leaves this face empty.
     void copyFrom(const Face& source);
     void addPoint(const Vector3& p);
+    void reservePoints(size_t n);
     void removePoint(size_t index);
     void reversePoints();
 

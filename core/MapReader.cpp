@@ -1,7 +1,9 @@
 // Map file reader. It scans a buffer with the same primitives a character reader would use
 // (skip to a character, scan for the first of several, read up to a character), so unknown text
 // between tokens is skipped the same way, and every loop stops at the end of the input.
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,12 +75,27 @@ public:
         if (cut) *cut = wasCut;
         return line;
     }
+    // "%f": skips white space, then reads what strtof would. The common decimal form goes through
+    // from_chars, which is several times faster; anything it does not take falls back to strtof.
     bool readFloat(float& out) {
-        const char* start = text_.c_str() + pos_;
+        const char* s = text_.c_str();
+        size_t p = pos_;
+        while (p < text_.size() && std::isspace(static_cast<unsigned char>(s[p]))) ++p;
+        const char* first = s + p;
+        const char* last = s + text_.size();
+        if (first < last && *first != '+') {
+            float v = 0.0f;
+            auto res = std::from_chars(first, last, v);
+            if (res.ec == std::errc() && !(res.ptr < last && (*res.ptr == 'x' || *res.ptr == 'X'))) {
+                pos_ = static_cast<size_t>(res.ptr - s);
+                out = v;
+                return true;
+            }
+        }
         char* end = nullptr;
-        float v = std::strtof(start, &end);
-        if (end == start) return false;
-        pos_ += static_cast<size_t>(end - start);
+        float v = std::strtof(first, &end);
+        if (end == first) return false;
+        pos_ = static_cast<size_t>(end - s);
         out = v;
         return true;
     }
@@ -238,7 +255,7 @@ private:
         // without resolving its textures (command-line tools) faithful to the file.
         b.projectTextures();
         b.colour = randomBrushColour();
-        e.addBrush(b);
+        e.brushes.push_back(std::move(b));
     }
 
     void readFlagsAndSurface(TextureInfo& t) {

@@ -285,7 +285,9 @@ TEST(MapReader, MalformedInputIsRefusedWithAMessage) {
         MapDocument doc;
         doc.loadFromText(c.text);
         EXPECT_EQ(doc.entityCount(), c.entities) << c.name;
-        if (c.message) EXPECT_NE(console.text.find(c.message), std::string::npos) << c.name << ": " << console.text;
+        if (c.message) {
+            EXPECT_NE(console.text.find(c.message), std::string::npos) << c.name << ": " << console.text;
+        }
         for (const Entity& e : doc.entities) {
             EXPECT_LE(e.keys.size(), Entity::kMaxKeys) << c.name;
             for (const KeyValue& kv : e.keys) EXPECT_LE(kv.key.size(), KeyValue::kMaxLength) << c.name;
