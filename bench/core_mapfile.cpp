@@ -1,6 +1,8 @@
 // Reading and writing a generated map of 10,000 six-sided world brushes.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -46,6 +48,17 @@ void BM_ReadAndBuild10kBrushes(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.entities.data());
     }
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    // Heap held by the loaded document, against the bytes of its polygon points.
+    size_t before = mallinfo2().uordblks;
+    MapDocument doc;
+    doc.loadFromText(text);
+    size_t held = mallinfo2().uordblks - before;
+    size_t pointBytes = 0;
+    for (const Entity& e : doc.entities)
+        for (const Brush& b : e.brushes)
+            for (const Face& f : b.faces) pointBytes += f.points.size() * sizeof(Vector3);
+    state.counters["heap_MB"] = static_cast<double>(held) / 1e6;
+    state.counters["heap_per_point_byte"] = static_cast<double>(held) / static_cast<double>(pointBytes);
 }
 BENCHMARK(BM_ReadAndBuild10kBrushes)->Unit(benchmark::kMillisecond);
 
