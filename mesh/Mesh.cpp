@@ -1,6 +1,10 @@
 #include "mesh/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
+#include <unordered_set>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Random.h"
@@ -12,6 +16,35 @@ uint32_t Mesh::addVertex(const Vector3& position) {
     v.position = position;
     vertices.push_back(v);
     return static_cast<uint32_t>(vertices.size() - 1);
+}
+
+VertexWeldGrid::Key VertexWeldGrid::keyOf(const Vector3& p) {
+    auto cell = [](float v) {
+        double c = std::floor(static_cast<double>(v) / Mesh::kWeldDistance);
+        // Non-finite or enormous coordinates share one cell; the exact test below still decides.
+        return std::isfinite(c) && std::fabs(c) < 1e15 ? static_cast<int64_t>(c) : INT64_MIN / 2;
+    };
+    return {cell(p.x), cell(p.y), cell(p.z)};
+}
+
+uint32_t VertexWeldGrid::addVertex(Mesh& mesh, const Vector3& position) {
+    const Key k = keyOf(position);
+    uint32_t best = UINT32_MAX;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                auto it = cells_.find({k.x + dx, k.y + dy, k.z + dz});
+                if (it == cells_.end()) continue;
+                for (uint32_t i : it->second)
+                    if (i < best && manhattan(mesh.vertices[i].position, position) < Mesh::kWeldDistance) best = i;
+            }
+    if (best != UINT32_MAX) return best;
+    MeshVertex v;
+    v.position = position;
+    mesh.vertices.push_back(v);
+    uint32_t index = static_cast<uint32_t>(mesh.vertices.size() - 1);
+    cells_[k].push_back(index);
+    return index;
 }
 
 void Mesh::addEdge(uint32_t a, uint32_t b) {
@@ -32,11 +65,22 @@ MeshTriangle& Mesh::addTriangle(const MeshTriangle& triangle) {
 }
 
 void Mesh::rebuildEdges() {
+    // Same order as adding the triangles one by one, without the quadratic scan.
     edges.clear();
+    std::unordered_set<uint64_t> seen;
+    seen.reserve(triangles.size() * 2);
+    auto add = [&](uint32_t a, uint32_t b) {
+        uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+        if (!seen.insert(key).second) return;
+        MeshEdge e;
+        e.v[0] = a;
+        e.v[1] = b;
+        edges.push_back(e);
+    };
     for (const MeshTriangle& t : triangles) {
-        addEdge(t.v[0], t.v[1]);
-        addEdge(t.v[1], t.v[2]);
-        addEdge(t.v[2], t.v[0]);
+        add(t.v[0], t.v[1]);
+        add(t.v[1], t.v[2]);
+        add(t.v[2], t.v[0]);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/Bounds.h"
 #include "core/Vector3.h"
@@ -59,6 +60,27 @@ struct Mesh {
     void computeBounds();
     void copyFrom(const Mesh& source) { *this = source; }
     void clear() { *this = Mesh(); }
+};
+
+// Speeds up welding while a mesh is built in one go (tessellation): finds the same vertex as
+// Mesh::addVertex's scan, the lowest index within the weld distance, by looking only at
+// neighbouring cells. Valid only while the mesh's vertices are not moved or removed.
+class VertexWeldGrid {
+public:
+    uint32_t addVertex(Mesh& mesh, const Vector3& position);
+
+private:
+    struct Key {
+        int64_t x, y, z;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+        }
+    };
+    static Key keyOf(const Vector3& p);
+    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> cells_;
 };
 
 // "mesh%04d" with the program-wide running number, which it increases.

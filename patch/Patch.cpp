@@ -55,6 +55,7 @@ void Patch::tessellate(int n, int m) {
     mesh.triangles.clear();
     mesh.edges.clear();
     if (isValidGrid() && n > 0 && m > 0) {
+        VertexWeldGrid weld;
         const int piecesDown = (rows - 1) / 2, piecesAcross = (columns - 1) / 2;
         for (int i = 0; i < piecesDown; ++i) {
             for (int j = 0; j < piecesAcross; ++j) {
@@ -66,17 +67,17 @@ void Patch::tessellate(int n, int m) {
                         };
                         PieceSample v00 = sample(c, d), v01 = sample(c, d + 1);
                         PieceSample v10 = sample(c + 1, d), v11 = sample(c + 1, d + 1);
-                        uint32_t i00 = mesh.addVertex(v00.position);
-                        uint32_t i01 = mesh.addVertex(v01.position);
-                        uint32_t i10 = mesh.addVertex(v10.position);
-                        uint32_t i11 = mesh.addVertex(v11.position);
+                        uint32_t i00 = weld.addVertex(mesh, v00.position);
+                        uint32_t i01 = weld.addVertex(mesh, v01.position);
+                        uint32_t i10 = weld.addVertex(mesh, v10.position);
+                        uint32_t i11 = weld.addVertex(mesh, v11.position);
                         auto triangle = [&](uint32_t a, const PieceSample& sa, uint32_t b,
                                             const PieceSample& sb, uint32_t cidx, const PieceSample& sc) {
                             MeshTriangle t;
                             t.v[0] = a; t.v[1] = b; t.v[2] = cidx;
                             t.st[0] = sa.st; t.st[1] = sb.st; t.st[2] = sc.st;
                             t.lightmap[0] = sa.lightmap; t.lightmap[1] = sb.lightmap; t.lightmap[2] = sc.lightmap;
-                            mesh.addTriangle(t);
+                            mesh.triangles.push_back(t);  // edges follow in one pass below
                         };
                         triangle(i00, v00, i01, v01, i10, v10);
                         triangle(i10, v10, i01, v01, i11, v11);
@@ -85,6 +86,7 @@ void Patch::tessellate(int n, int m) {
             }
         }
     }
+    mesh.rebuildEdges();
     mesh.computeBounds();
     mesh.computeNormals();
     bounds = mesh.bounds;

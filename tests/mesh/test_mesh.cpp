@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "mesh/Mesh.h"
 
 namespace {
@@ -80,6 +83,33 @@ TEST(Mesh, RandomColourRanges) {
         EXPECT_GE(c.x, 0.40f - 1e-6f); EXPECT_LE(c.x, 0.69f + 1e-6f);
         EXPECT_GE(c.y, 0.10f - 1e-6f); EXPECT_LE(c.y, 0.19f + 1e-6f);
         EXPECT_GE(c.z, 0.40f - 1e-6f); EXPECT_LE(c.z, 0.69f + 1e-6f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The weld grid must pick exactly the vertex the plain scan picks, also for clusters of near points.
+TEST(VertexWeldGrid, MatchesLinearScan) {
+    Mesh scanned, gridded;
+    VertexWeldGrid grid;
+    std::minstd_rand rng(7);
+    std::uniform_real_distribution<float> d(-0.05f, 0.05f);
+    for (int i = 0; i < 3000; ++i) {
+        Vector3 p{std::floor(static_cast<float>(i % 17)) * 0.03f + d(rng), d(rng), static_cast<float>(i % 3) * 0.015f};
+        ASSERT_EQ(grid.addVertex(gridded, p), scanned.addVertex(p)) << i;
+    }
+    EXPECT_EQ(gridded.vertices.size(), scanned.vertices.size());
+}
+
+TEST(Mesh, RebuildEdgesKeepsTriangleOrder) {
+    Mesh a = cube(), b = cube();
+    b.rebuildEdges();
+    ASSERT_EQ(a.edges.size(), b.edges.size());
+    for (size_t i = 0; i < a.edges.size(); ++i) {
+        EXPECT_EQ(a.edges[i].v[0], b.edges[i].v[0]);
+        EXPECT_EQ(a.edges[i].v[1], b.edges[i].v[1]);
     }
 }
 
