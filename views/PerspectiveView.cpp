@@ -1,0 +1,219 @@
+#include "views/PerspectiveView.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+
+#include "resources/TexMgr.h"
+#include "views/GlSetup.h"
+#include "views/GlTextureBackend.h"
+#include "views/KeyCodes.h"
+#include "views/SceneDraw.h"
+#include "views/ViewFont.h"
+#include "views/ViewFormat.h"
+
+namespace {
+
+constexpr int kIndicatorSize = 40;
+constexpr float kIndicatorDistance = 100.0f;
+constexpr float kIndicatorAxis = 50.0f;
+constexpr int kLetterDrop = 4;
+
+}  // namespace
+
+PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : QOpenGLWidget(parent), shared_(shared) {
+    setObjectName(kWindowClass);
+    setWindowTitle(kTitle);
+    setFormat(viewSurfaceFormat());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+    textures_ = std::make_unique<GlTextureBackend>([this] { return makeContextCurrent(); });
+    if (shared_.texMgr != nullptr) shared_.texMgr->setGpu(textures_.get());
+}
+
+PerspectiveView::~PerspectiveView() {
+    if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
+    if (isValid()) {
+        makeCurrent();
+        releaseGl();
+        doneCurrent();
+    }
+    if (shared_.texMgr != nullptr) shared_.texMgr->setGpu(nullptr);
+}
+
+void PerspectiveView::setTextureManager(TexMgr* textures) {
+    if (shared_.texMgr != nullptr && shared_.texMgr != textures) shared_.texMgr->setGpu(nullptr);
+    shared_.texMgr = textures;
+    if (textures == nullptr) return;
+    textures->setGpu(textures_.get());
+    if (isValid()) {
+        makeCurrent();
+        textures->createDefault();
+        doneCurrent();
+    }
+}
+
+void PerspectiveView::releaseGl() {
+    font_.reset();
+    textures_->contextLost();
+}
+
+bool PerspectiveView::makeContextCurrent() {
+    if (!isValid() || contextFailed_) return false;
+    makeCurrent();
+    return true;
+}
+
+bool PerspectiveView::navigate(bool left, bool right, int dx, int dy) {
+    const bool changed = camera.navigate(left, right, dx, dy);
+    if (changed) redraw();
+    return changed;
+}
+
+void PerspectiveView::initializeGL() {
+    if (context() == nullptr || !context()->isValid()) {
+        contextFailed_ = true;
+        shared_.report("Failed to create rendering OGL context");
+        return;
+    }
+    // A context is also recreated when the widget moves to another top-level window.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        releaseGl();
+        doneCurrent();
+    });
+    initGlState();
+    font_ = std::make_unique<ViewFont>();
+    textures_->contextReady();
+    if (shared_.texMgr != nullptr) shared_.texMgr->createDefault();
+}
+
+void PerspectiveView::drawViewText(int x, int y, const std::string& text) const {
+    if (font_) ::drawViewText(*font_, width(), height(), x, y, text);
+}
+
+void PerspectiveView::drawAxisIndicator() const {
+    Vector3 direction, up, right;
+    camera.basis(direction, up, right);
+    setPerspectiveProjection(kIndicatorSize, kIndicatorSize);
+    glLoadIdentity();
+    const Vector3 eye = direction * -kIndicatorDistance;
+    gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 0.0, up.x, up.y, up.z);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    const Vector3 ends[3] = {{kIndicatorAxis, 0, 0}, {0, kIndicatorAxis, 0}, {0, 0, kIndicatorAxis}};
+    glBegin(GL_LINES);
+    for (const Vector3& e : ends) {
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(e.x, e.y, e.z);
+    }
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+
+    GLdouble model[16], proj[16];
+    GLint view[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj);
+    glGetIntegerv(GL_VIEWPORT, view);
+    GLdouble screen[3][3];
+    bool projected[3];
+    for (int i = 0; i < 3; ++i)
+        projected[i] = gluProject(ends[i].x, ends[i].y, ends[i].z, model, proj, view, &screen[i][0], &screen[i][1],
+                                  &screen[i][2]) == GL_TRUE;
+
+    setPixelProjection(kIndicatorSize, kIndicatorSize);
+    glColor3f(0.5f, 0.5f, 0.2f);
+    const char* letters[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        if (!projected[i] || !font_) continue;
+        drawTextAtRaster(*font_, static_cast<float>(screen[i][0] - kIndicatorSize / 2),
+                         static_cast<float>(screen[i][1] - kIndicatorSize / 2 - kLetterDrop), letters[i]);
+    }
+}
+
+void PerspectiveView::renderFrame() {
+    const int w = width(), h = height();
+    glClearColor(kDefaultClear[0], kDefaultClear[1], kDefaultClear[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    setPerspectiveProjection(w, h);
+    applyPerspectiveCamera(camera);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    switch (shared_.perspectiveMode) {
+        case kPerspectiveWire: drawSceneWire(shared_, nullptr); break;
+        case kPerspectiveFlat: drawSceneFlat(shared_); break;
+        default: drawSceneTextured(shared_); break;
+    }
+    drawAxisIndicator();
+}
+
+void PerspectiveView::paintGL() {
+    if (contextFailed_) return;
+    renderFrame();
+}
+
+// ---- input: navigation with Space; the rest of the view input builds on these ----
+
+void PerspectiveView::warpCursorToMiddle() {
+    lastMouseX = width() / 2;
+    lastMouseY = height() / 2;
+    QCursor::setPos(mapToGlobal(QPoint(lastMouseX, lastMouseY)));
+}
+
+void PerspectiveView::enterEvent(QEnterEvent*) { setFocus(Qt::MouseFocusReason); }
+
+void PerspectiveView::mouseMoveEvent(QMouseEvent* event) {
+    const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
+    // The warp back to the middle arrives as a move of its own.
+    if (x == width() / 2 && y == height() / 2) return;
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (shared_.isKeyDown(kVkSpace)) {
+        navigate(shared_.leftDown, shared_.rightDown, x - lastMouseX, y - lastMouseY);
+        warpCursorToMiddle();
+        return;
+    }
+    lastMouseX = x;
+    lastMouseY = y;
+}
+
+void PerspectiveView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) shared_.leftDown = true;
+    if (event->button() == Qt::RightButton) shared_.rightDown = true;
+}
+
+void PerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) shared_.leftDown = false;
+    if (event->button() == Qt::RightButton) shared_.rightDown = false;
+}
+
+void PerspectiveView::keyPressEvent(QKeyEvent* event) {
+    const int code = virtualKeyCode(*event);
+    if (code == 0) return QOpenGLWidget::keyPressEvent(event);
+    if (code == kVkSpace && !event->isAutoRepeat()) warpCursorToMiddle();
+    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 1;
+    // The perspective view passes auto-repeats on too.
+    if (shared_.handleKey) shared_.handleKey(code);
+}
+
+void PerspectiveView::keyReleaseEvent(QKeyEvent* event) {
+    const int code = virtualKeyCode(*event);
+    if (code == 0 || event->isAutoRepeat()) return;
+    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 0;
+}
+
+void PerspectiveView::focusInEvent(QFocusEvent* event) {
+    shared_.clearInput();
+    QOpenGLWidget::focusInEvent(event);
+}
+
+void PerspectiveView::focusOutEvent(QFocusEvent* event) {
+    shared_.clearInput();
+    QOpenGLWidget::focusOutEvent(event);
+}

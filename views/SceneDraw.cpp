@@ -1,0 +1,338 @@
+#include "views/SceneDraw.h"
+
+#include <GL/gl.h>
+
+#include "core/MapDocument.h"
+#include "resources/EntDefs.h"
+#include "resources/Options.h"
+#include "resources/TexMgr.h"
+#include "views/Cameras.h"
+#include "views/SceneColours.h"
+#include "views/SceneHelpers.h"
+#include "views/ViewShared.h"
+
+namespace {
+
+constexpr Vector3 kBrushPointColour{0.8f, 0.8f, 0.8f};
+constexpr Vector3 kBrushCrossColour{0.7f, 0.7f, 0.7f};
+constexpr Vector3 kTexturedMeshOutline{0.5f, 0.5f, 0.5f};
+constexpr Vector3 kTexturedPatchOutline{0.7f, 0.7f, 0.7f};
+constexpr Vector3 kSelectedIconBox{1.0f, 1.0f, 0.0f};
+constexpr float kMeshOutlineBrighten = 1.3f;
+
+void vertex(const Vector3& p) { glVertex3f(p.x, p.y, p.z); }
+
+bool validTriangle(const Mesh& mesh, const MeshTriangle& t) {
+    const size_t n = mesh.vertices.size();
+    return t.v[0] < n && t.v[1] < n && t.v[2] < n;
+}
+
+const Vector3& corner(const Mesh& mesh, const MeshTriangle& t, int k) { return mesh.vertices[t.v[k]].position; }
+
+void bindTexture(const ViewShared& shared, int slot) {
+    if (shared.texMgr != nullptr) shared.texMgr->bind(slot);
+}
+
+// Shared by the flat and textured styles: every triangle again in black with clockwise front
+// faces, so only the back sides show.
+void drawBlackBackFaces(const Mesh& mesh) {
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_TRIANGLES);
+    for (const MeshTriangle& t : mesh.triangles) {
+        if (!validTriangle(mesh, t)) continue;
+        for (int k = 0; k < 3; ++k) vertex(corner(mesh, t, k));
+    }
+    glEnd();
+    glFrontFace(GL_CCW);
+}
+
+// Outlines over a filled surface: lines with culling off, then filled front faces and culling again.
+void drawOutlinesOverFill(const Mesh& mesh, int selectionKind, const Vector3& base) {
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_CULL_FACE);
+    drawTriangleOutlines(mesh, selectionKind, base, false);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void drawMeshExtras(const Mesh& mesh, int selectionKind) {
+    if (selectionKind == kSelectVertices) drawVertexPoints(mesh);
+    if (selectionKind == kSelectEdges) drawSelectedEdges(mesh);
+}
+
+// ---- lines ----
+
+void drawEntityLines(const ViewShared& shared, const Entity& entity) {
+    const int kind = shared.selectionKind;
+    if (isPointEntity(entity)) {
+        if (isModelEntity(entity)) return;
+        const PointEntityLook look = pointEntityLook(entity, shared.entDefs);
+        drawBoxOutline(look.boxMin, look.boxMax, pointEntityColour(entity, look.colour, kind));
+        return;
+    }
+    const float grid = shared.options->smallgrid;
+    for (const Brush& brush : entity.brushes) {
+        setColour(brushColour(brush, kind));
+        for (const Face& face : brush.faces) {
+            glBegin(GL_LINE_LOOP);
+            for (const Vector3& p : face.points) vertex(p);
+            glEnd();
+        }
+        setColour(kBrushPointColour);
+        glBegin(GL_POINTS);
+        for (const Face& face : brush.faces)
+            for (const Vector3& p : face.points) vertex(p);
+        glEnd();
+        drawCentreCross(brush.centre, grid, kBrushCrossColour);
+    }
+    for (const Mesh& mesh : entity.meshes) {
+        const Vector3 c = meshColour(mesh, kind);
+        drawTriangleOutlines(mesh, kind, c, false);
+        drawCentreCross(mesh.centre, grid, c);
+        drawMeshExtras(mesh, kind);
+    }
+    for (const Patch& patch : entity.patches) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDisable(GL_TEXTURE_2D);
+        drawTriangleOutlines(patch.mesh, kind, patchColour(patch), true);
+        if (kind == kSelectVertices) drawControlPoints(patch);
+    }
+}
+
+// ---- flat ----
+
+void drawEntityFlat(const ViewShared& shared, const Entity& entity) {
+    const int kind = shared.selectionKind;
+    const Options& options = *shared.options;
+    if (isPointEntity(entity)) {
+        if (isModelEntity(entity)) return;
+        const PointEntityLook look = pointEntityLook(entity, shared.entDefs);
+        drawBoxShaded(look.boxMin, look.boxMax, pointEntityColour(entity, look.colour, kind));
+        return;
+    }
+    for (const Brush& brush : entity.brushes) {
+        const Vector3 c = brushColour(brush, kind);
+        for (const Face& face : brush.faces) {
+            setColour(c * shadeFactor(face.normal));
+            glBegin(GL_POLYGON);
+            for (const Vector3& p : face.points) vertex(p);
+            glEnd();
+        }
+    }
+    for (const Mesh& mesh : entity.meshes) {
+        const Vector3 c = meshColour(mesh, kind);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glBegin(GL_TRIANGLES);
+        for (const MeshTriangle& t : mesh.triangles) {
+            if (!validTriangle(mesh, t)) continue;
+            const float shade = shadeFactor(t.normal);
+            if (kind == kSelectTriangles && t.selected) glColor3f(shade, 0.0f, 0.0f);
+            else setColour(c * shade);
+            for (int k = 0; k < 3; ++k) vertex(corner(mesh, t, k));
+        }
+        glEnd();
+        if (options.showbackfaces) drawBlackBackFaces(mesh);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        if (options.showmeshtris) drawOutlinesOverFill(mesh, kind, c * kMeshOutlineBrighten);
+        drawMeshExtras(mesh, kind);
+    }
+    for (const Patch& patch : entity.patches) {
+        const Vector3 c = patchColour(patch);
+        const Mesh& mesh = patch.mesh;
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_TRIANGLES);
+        for (const MeshTriangle& t : mesh.triangles) {
+            if (!validTriangle(mesh, t)) continue;
+            setColour(c * shadeFactor(t.normal));
+            for (int k = 0; k < 3; ++k) vertex(corner(mesh, t, k));
+        }
+        glEnd();
+        if (options.showbackfaces) drawBlackBackFaces(mesh);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        if (options.showpatchtris) drawOutlinesOverFill(mesh, kind, c);
+        if (kind == kSelectVertices) drawControlPoints(patch);
+    }
+}
+
+// ---- textured ----
+
+void drawTextureAxes(const Face& face) {
+    if (face.points.empty()) return;
+    Vector3 centre;
+    for (const Vector3& p : face.points) centre += p;
+    centre = centre / static_cast<float>(face.points.size()) + face.normal * 0.5f;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_LINES);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    vertex(centre);
+    vertex(centre + face.uAxis * 8.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    vertex(centre);
+    vertex(centre + face.vAxis * 8.0f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void drawTexturedPointEntity(const ViewShared& shared, const Entity& entity) {
+    const PointEntityLook look = pointEntityLook(entity, shared.entDefs);
+    if (look.iconTexture >= 0 && shared.texMgr != nullptr) {
+        glEnable(GL_ALPHA_TEST);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        bindTexture(shared, look.iconTexture);
+        drawIconBillboard((look.boxMin + look.boxMax) * 0.5f, look.boxMax.z - look.boxMin.z);
+        glDisable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        drawBoxShaded(look.boxMin, look.boxMax, look.colour);
+    }
+    if (entity.selected) {
+        glDisable(GL_TEXTURE_2D);
+        drawBoxOutline(look.boxMin, look.boxMax, kSelectedIconBox);
+    }
+    glEnable(GL_TEXTURE_2D);
+}
+
+void drawTexturedMesh(const ViewShared& shared, const Mesh& mesh, bool objectSelected, int kind) {
+    const Options& options = *shared.options;
+    bindTexture(shared, mesh.textureSlot);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glBegin(GL_TRIANGLES);
+    for (const MeshTriangle& t : mesh.triangles) {
+        if (!validTriangle(mesh, t)) continue;
+        const float shade = shadeFactor(t.normal);
+        if (objectSelected || (kind == kSelectTriangles && t.selected)) glColor3f(shade, 0.0f, 0.0f);
+        else glColor3f(shade, shade, shade);
+        for (int k = 0; k < 3; ++k) {
+            glTexCoord2f(t.st[k].s, t.st[k].t);
+            vertex(corner(mesh, t, k));
+        }
+    }
+    glEnd();
+    if (options.showbackfaces) {
+        glDisable(GL_TEXTURE_2D);
+        drawBlackBackFaces(mesh);
+        glEnable(GL_TEXTURE_2D);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
+    const int kind = shared.selectionKind;
+    const Options& options = *shared.options;
+    if (isPointEntity(entity)) {
+        if (!isModelEntity(entity)) drawTexturedPointEntity(shared, entity);
+        return;
+    }
+    const bool showAxes = shared.workMode == kWorkApplyTexture;
+    for (const Brush& brush : entity.brushes) {
+        const Vector3 tint = texturedBrushTint(brush);
+        for (const Face& face : brush.faces) {
+            setColour(tint * shadeFactor(face.normal));
+            bindTexture(shared, face.textureSlot);
+            glBegin(GL_POLYGON);
+            const size_t n = face.points.size();
+            const bool haveCoords = face.texCoords.size() >= n;
+            for (size_t i = 0; i < n; ++i) {
+                if (haveCoords) glTexCoord2f(face.texCoords[i].s, face.texCoords[i].t);
+                vertex(face.points[i]);
+            }
+            glEnd();
+            if (showAxes && face.selected) drawTextureAxes(face);
+        }
+    }
+    for (const Mesh& mesh : entity.meshes) {
+        drawTexturedMesh(shared, mesh, kind == kSelectObjects && mesh.selected, kind);
+        glDisable(GL_TEXTURE_2D);
+        if (options.showmeshtris) drawOutlinesOverFill(mesh, kind, kTexturedMeshOutline);
+        drawMeshExtras(mesh, kind);
+        glEnable(GL_TEXTURE_2D);
+    }
+    for (const Patch& patch : entity.patches) {
+        const Mesh& mesh = patch.mesh;
+        bindTexture(shared, patch.textureSlot);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glBegin(GL_TRIANGLES);
+        for (const MeshTriangle& t : mesh.triangles) {
+            if (!validTriangle(mesh, t)) continue;
+            const float shade = shadeFactor(t.normal);
+            const float s = patch.selected ? 0.0f : shade;
+            glColor3f(shade, s, s);
+            for (int k = 0; k < 3; ++k) {
+                glTexCoord2f(t.st[k].s, t.st[k].t);
+                vertex(corner(mesh, t, k));
+            }
+        }
+        glEnd();
+        if (options.showbackfaces) {
+            glDisable(GL_TEXTURE_2D);
+            drawBlackBackFaces(mesh);
+            glEnable(GL_TEXTURE_2D);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_TEXTURE_2D);
+        if (options.showpatchtris) drawOutlinesOverFill(mesh, kind, kTexturedPatchOutline);
+        if (kind == kSelectVertices) drawControlPoints(patch);
+        glEnable(GL_TEXTURE_2D);
+    }
+}
+
+bool canDraw(const ViewShared& shared) { return shared.document != nullptr && shared.options != nullptr; }
+
+}  // namespace
+
+void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker) {
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_CULL_FACE);
+    if (canDraw(shared)) {
+        for (const Entity& entity : shared.document->entities) {
+            drawEntityLines(shared, entity);
+            drawDirectionArrow(entity);
+        }
+        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+    }
+    drawWorldAxes();
+    if (cameraMarker != nullptr) drawCameraMarker(*cameraMarker);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void drawSceneFlat(const ViewShared& shared) {
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_CULL_FACE);
+    if (canDraw(shared)) {
+        for (const Entity& entity : shared.document->entities) {
+            drawEntityFlat(shared, entity);
+            drawDirectionArrow(entity);
+        }
+        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+    }
+    glDisable(GL_CULL_FACE);
+    drawWorldAxes();
+}
+
+void drawSceneTextured(const ViewShared& shared) {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    if (canDraw(shared)) {
+        for (const Entity& entity : shared.document->entities) {
+            drawEntityTextured(shared, entity);
+            glDisable(GL_TEXTURE_2D);
+            drawDirectionArrow(entity);
+            glEnable(GL_TEXTURE_2D);
+        }
+        glDisable(GL_TEXTURE_2D);
+        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    drawWorldAxes();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+struct ViewShared;
+struct PerspectiveCamera;
+class OrthoView;
+
+// The document in lines (orthographic views, perspective wireframe). With a camera, its marker too.
+void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker);
+// Flat shaded polygons (perspective flat mode).
+void drawSceneFlat(const ViewShared& shared);
+// Textured polygons (perspective textured mode); textures are bound through the shared texture manager.
+void drawSceneTextured(const ViewShared& shared);
+
+// Class names of the entities and names of the meshes, six pixels below their screen positions.
+// The view's pixel projection must be set.
+void drawEntityNames(const OrthoView& view);
+void drawMeshNames(const OrthoView& view);
