@@ -1,0 +1,272 @@
+#include "compiler/Lighting.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "compiler/LightGather.h"
+#include "compiler/LightingParallel.h"
+#include "compiler/LightingShading.h"
+#include "compiler/LightmapGroups.h"
+#include "compiler/LightmapPack.h"
+#include "compiler/MapBounds.h"
+#include "core/Console.h"
+
+namespace {
+
+constexpr float kSameVertex = 0.01f;      // Manhattan distance of points that share a normal
+constexpr float kVertexBucket = 1.0f;     // hash cell for that search, far above the tolerance
+constexpr float kDetailColourScale = 1.0f / 256.0f;
+constexpr float kGridMargin = 2.0f * lighting::kGridCellSize;
+constexpr size_t kMaxGridCells = size_t{1} << 25;  // about 230 MB of grid
+const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
+
+struct RowItem {
+    uint32_t group;
+    uint32_t row;
+};
+
+// One item per texel row of the given groups, so a big lightmap spreads over all threads.
+std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup) {
+    std::vector<RowItem> items;
+    for (size_t g = firstGroup; g < workspace.groups.size(); ++g)
+        for (int r = 0; r < workspace.groups[g].texelsHigh; ++r)
+            items.push_back({static_cast<uint32_t>(g), static_cast<uint32_t>(r)});
+    return items;
+}
+
+unsigned long long sum(const std::vector<WorkerCounter>& counters) {
+    unsigned long long total = 0;
+    for (const WorkerCounter& c : counters) total += c.value;
+    return total;
+}
+
+// Detail vertices in document order with the plane normal of their face.
+struct DetailPoint {
+    Face* face;
+    size_t index;
+    Vector3 position;
+    Vector3 normal;
+};
+
+struct BucketKey {
+    long long x, y, z;
+    bool operator==(const BucketKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct BucketHash {
+    size_t operator()(const BucketKey& k) const {
+        return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+    }
+};
+
+long long bucketOf(float v) {
+    const float b = std::floor(v / kVertexBucket);
+    constexpr float kLimit = 1e15f;
+    return static_cast<long long>(std::isfinite(b) ? std::fmax(-kLimit, std::fmin(kLimit, b)) : 0.0f);
+}
+
+// Average normal of every detail vertex equal to each one, summed in document order.
+std::vector<Vector3> smoothedNormals(const std::vector<DetailPoint>& points, unsigned threads) {
+    std::unordered_map<BucketKey, std::vector<uint32_t>, BucketHash> buckets;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector3& p = points[i].position;
+        buckets[{bucketOf(p.x), bucketOf(p.y), bucketOf(p.z)}].push_back(static_cast<uint32_t>(i));
+    }
+    std::vector<Vector3> normals(points.size());
+    parallel_items(threads, points.size(), [&](size_t i, unsigned) {
+        const Vector3& p = points[i].position;
+        const long long bx = bucketOf(p.x), by = bucketOf(p.y), bz = bucketOf(p.z);
+        std::vector<uint32_t> matches;
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = buckets.find({bx + dx, by + dy, bz + dz});
+                    if (it == buckets.end()) continue;
+                    for (uint32_t j : it->second)
+                        if (manhattan(points[j].position, p) < kSameVertex) matches.push_back(j);
+                }
+        std::sort(matches.begin(), matches.end());
+        Vector3 total;
+        for (uint32_t j : matches) total += points[j].normal;
+        normals[i] = matches.empty() ? kNoNormal : normalized(total);
+    });
+    return normals;
+}
+
+void setPatchCoordinates(Patch& patch, int w, int h) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float lastColumn = static_cast<float>(std::max(patch.columns - 1, 1));
+    const float lastRow = static_cast<float>(std::max(patch.rows - 1, 1));
+    for (int j = 0; j < patch.rows; ++j) {
+        for (int i = 0; i < patch.columns; ++i) {
+            if (static_cast<size_t>(j) * patch.columns + i >= patch.points.size()) return;
+            PatchPoint& p = patch.at(j, i);
+            p.lightmapS = (static_cast<float>(i) / lastColumn) * (fw - 2.0f) / fw + 1.0f / fw;
+            p.lightmapT = (static_cast<float>(j) / lastRow) * (fh - 2.0f) / fh + 1.0f / fh;
+        }
+    }
+}
+
+}  // namespace
+
+void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
+                         unsigned threads) {
+    gather_face_groups(workspace, voxels, document);
+    for (size_t g = 0; g < workspace.groups.size(); ++g) {
+        size_face_group(workspace.groups[g]);
+        assign_group_coordinates(workspace.groups[g], static_cast<int>(g));
+    }
+    const std::vector<RowItem> items = rowItems(workspace, 0);
+    parallel_items(threads, items.size(), [&](size_t i, unsigned) {
+        compute_mask_row(workspace.groups[items[i].group], static_cast<int>(items[i].row));
+    });
+}
+
+void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsigned threads) {
+    std::vector<std::vector<const Light*>> selected;
+    selected.reserve(workspace.groups.size());
+    for (const LightmapGroup& group : workspace.groups) selected.push_back(select_group_lights(group, workspace.lights));
+    const std::vector<RowItem> items = rowItems(workspace, 0);
+    std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {
+        LightmapGroup& group = workspace.groups[items[i].group];
+        const int row = static_cast<int>(items[i].row);
+        for (int column = 0; column < group.texelsWide; ++column) {
+            if (group.mask[static_cast<size_t>(row) * group.texelsWide + column] != 1) continue;
+            group.texel(row, column) +=
+                texel_colour(group, static_cast<int>(items[i].group), selected[items[i].group],
+                             texel_position(group, row, column), rays, tests[worker].value);
+        }
+    });
+    workspace.shadowTests += sum(tests);
+}
+
+void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+    std::vector<DetailPoint> points;
+    for (Entity& entity : document.entities)
+        for (Brush& brush : entity.brushes)
+            for (Face& face : brush.faces)
+                if (face.texture.isDetail())
+                    for (size_t i = 0; i < face.points.size(); ++i)
+                        points.push_back({&face, i, face.points[i], face.normal});
+    const std::vector<Vector3> normals = smoothedNormals(points, threads);
+    std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    std::vector<Vector3> colours(points.size());
+    parallel_items(threads, points.size(), [&](size_t i, unsigned worker) {
+        colours[i] = surface_colour(workspace.lights, points[i].position, normals[i], rays, tests[worker].value);
+    });
+    for (size_t i = 0; i < points.size(); ++i) {
+        Face& face = *points[i].face;
+        face.detailColours.resize(face.points.size());
+        face.detailColours[points[i].index] = colours[i] * kDetailColourScale;
+    }
+    workspace.shadowTests += sum(tests);
+}
+
+void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+    const size_t firstPatchGroup = workspace.groups.size();
+    for (Entity& entity : document.entities) {
+        for (Patch& patch : entity.patches) {
+            float lu = 0.0f, lv = 0.0f;
+            patch.edgeLengths(lu, lv);
+            const int w = lightmap_side(lu), h = lightmap_side(lv);
+            LightmapGroup group;
+            group.allocate(w, h, 1);
+            group.patches.push_back(&patch);
+            setPatchCoordinates(patch, w, h);
+            workspace.groups.push_back(std::move(group));
+        }
+    }
+    std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    const std::vector<RowItem> items = rowItems(workspace, firstPatchGroup);
+    parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {
+        LightmapGroup& group = workspace.groups[items[i].group];
+        const Patch& patch = *group.patches.front();
+        const int w = group.texelsWide, h = group.texelsHigh, r = static_cast<int>(items[i].row);
+        if (r < 1 || r > h - 2) return;
+        for (int k = 1; k <= w - 2; ++k) {
+            Vector3 position, normal;
+            if (!patch.evaluateAt(static_cast<float>(k - 1), static_cast<float>(r - 1), static_cast<float>(w - 2),
+                                  static_cast<float>(h - 2), position, normal))
+                continue;
+            group.texel(r, k) += surface_colour(workspace.lights, position, normal, rays, tests[worker].value);
+        }
+    });
+    for (size_t g = firstPatchGroup; g < workspace.groups.size(); ++g) {
+        LightmapGroup& group = workspace.groups[g];
+        const int w = group.texelsWide, h = group.texelsHigh;
+        for (int r = 0; r < h; ++r)
+            for (int k = 0; k < w; ++k)
+                if (r == 0 || k == 0 || r == h - 1 || k == w - 1) group.mask[static_cast<size_t>(r) * w + k] = 0;
+    }
+    workspace.shadowTests += sum(tests);
+}
+
+bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocument& document, CompileLog& log,
+                unsigned threads) {
+    LightGrid& grid = workspace.grid;
+    grid = LightGrid();
+    const Bounds map = map_bounds(document);
+    const Vector3 margin{kGridMargin, kGridMargin, kGridMargin};
+    grid.base = map.min - margin;
+    const Vector3 top = map.max + margin;
+    int counts[3];
+    double cells = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // An empty map has an inverted box: no cells rather than negative counts.
+        const float n = std::trunc((top[axis] - grid.base[axis]) / grid.cellSize) + 1.0f;
+        counts[axis] = n > 0.0f && n <= static_cast<float>(kMaxGridCells) ? static_cast<int>(n) : 0;
+        cells *= std::isfinite(n) ? std::fmax(n, 0.0f) : static_cast<double>(kMaxGridCells) + 1.0;
+    }
+    if (cells > static_cast<double>(kMaxGridCells)) {
+        log_error(log, "GRID RAD cok buyuk, isik izgarasi bos birakildi");
+        log_progress(log, "GRID RAD Size: %d %d %d", 0, 0, 0);
+        return false;
+    }
+    grid.nx = counts[0];
+    grid.ny = counts[1];
+    grid.nz = counts[2];
+    grid.rgb.assign(grid.cellCount() * 3, 0);
+    grid.strongest.assign(grid.cellCount(), 0);
+    std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
+    parallel_items(threads, columns, [&](size_t column, unsigned worker) {
+        const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
+        const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
+        for (int z = 0; z < grid.nz; ++z) {
+            const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
+                                                       (static_cast<float>(y) + 0.5f) * grid.cellSize,
+                                                       (static_cast<float>(z) + 0.5f) * grid.cellSize};
+            int strongest = 0;
+            const Vector3 c = grid_colour(workspace.lights, centre, rays, strongest, tests[worker].value);
+            const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
+            grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
+            grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
+            grid.rgb[cell * 3 + 2] = static_cast<uint8_t>(channel_value(c.z));
+            grid.strongest[cell] = strongest;
+        }
+    });
+    workspace.shadowTests += sum(tests);
+    log_progress(log, "GRID RAD Size: %d %d %d", grid.nx, grid.ny, grid.nz);
+    return true;
+}
+
+bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const RayGrid& rays, MapDocument& document,
+                  CompileLog& log, unsigned threads) {
+    log_progress(log, "Begin Pre Proc...");
+    workspace.shadowTests = 0;
+    workspace.lights = gather_lights(document, log);
+    prepare_face_groups(workspace, voxels, document, threads);
+    log_progress(log, "Begin Find LMap RAD...");
+    light_face_groups(workspace, rays, threads);
+    consolePrint("\tdone lmaps\n");
+    log_progress(log, "Begin Find Detail RAD...");
+    light_detail_faces(workspace, rays, document, threads);
+    log_progress(log, "Begin Find Patch RAD...");
+    light_patches(workspace, rays, document, threads);
+    log_progress(log, "Begin Find Grid RAD...");
+    const bool gridOk = light_grid(workspace, rays, document, log, threads);
+    log_progress(log, "Begin Find Mdl RAD...");
+    log_progress(log, "Done finding RAD...");
+    pack_lightmaps(workspace, log);
+    return gridOk;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// Runs work(item, worker) for every item in [0, count) on up to `threads` threads. Items are handed
+// out one at a time, so uneven items balance; each item must write only its own results, which
+// makes the outcome independent of the thread count.
+template <typename Work>
+void parallel_items(unsigned threads, size_t count, Work&& work) {
+    const unsigned n = static_cast<unsigned>(std::min<size_t>(std::max(threads, 1u), count));
+    if (n <= 1) {
+        for (size_t i = 0; i < count; ++i) work(i, 0u);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto loop = [&](unsigned worker) {
+        for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            work(i, worker);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(n - 1);
+    try {
+        for (unsigned w = 1; w < n; ++w) pool.emplace_back(loop, w);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the ones running (this one at least) take every item.
+    }
+    loop(0);
+    for (std::thread& t : pool) t.join();
+}
+
+// One counter per worker, each on its own cache line.
+struct alignas(64) WorkerCounter {
+    unsigned long long value = 0;
+};

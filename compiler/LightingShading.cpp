@@ -1,0 +1,124 @@
+#include "compiler/LightingShading.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compiler/Colour.h"
+
+namespace {
+
+constexpr float kFull = 255.0f;
+
+// Distance and unit direction from the light to the point; false beyond the light's radius. At
+// distance 0 the direction is undefined and left zero (`here` set).
+bool reach(const Light& light, const Vector3& position, float& d, Vector3& direction, bool& here) {
+    const Vector3 delta = position - light.position;
+    d = length(delta);
+    if (d > light.radius) return false;
+    here = d == 0.0f;
+    direction = here ? Vector3{} : delta / d;
+    return true;
+}
+
+float luma(const Light& light, float d, float cosine) {
+    using namespace lighting;
+    const float y = light.ycbcr.x * kLightScale * light.intensity * (1.0f - kDiffuseWeight + kDiffuseWeight * cosine) /
+                    (kQuadraticAttenuation * d * d + kLinearAttenuation * d + kConstantAttenuation);
+    return std::min(y, kFull);
+}
+
+Vector3 lightRgb(const Light& light, float y) { return ycbcr_to_rgb({y, light.ycbcr.y, light.ycbcr.z}); }
+
+void addSaturating(Vector3& sum, const Vector3& c) {
+    sum.x = std::min(sum.x + c.x, kFull);
+    sum.y = std::min(sum.y + c.y, kFull);
+    sum.z = std::min(sum.z + c.z, kFull);
+}
+
+bool saturated(const Vector3& c) { return c.x >= kFull && c.y >= kFull && c.z >= kFull; }
+
+}  // namespace
+
+std::vector<const Light*> select_group_lights(const LightmapGroup& group, const std::vector<Light>& lights) {
+    std::vector<const Light*> selected;
+    for (const Light& light : lights) {
+        const float side = dot(group.origin - light.position, group.normal);
+        if (side <= 0.0f && side >= -light.radius) selected.push_back(&light);
+    }
+    return selected;
+}
+
+Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
+                     const Vector3& position, const RayGrid& grid, unsigned long long& shadowTests) {
+    Vector3 colour;
+    for (const Light* light : lights) {
+        if (dot(group.origin - light->position, group.normal) > 0.0f) continue;
+        float d;
+        Vector3 direction;
+        bool here;
+        if (!reach(*light, position, d, direction, here)) continue;
+        float g;
+        if (light->spot) {
+            if (here) continue;
+            g = dot(direction, light->spotDirection);
+            if (g < light->spotCos) continue;
+        } else {
+            g = here ? 1.0f : dot(direction, group.normal);
+        }
+        ++shadowTests;
+        if (!segment_clear(grid, light->position, position, groupNumber)) continue;
+        addSaturating(colour, lightRgb(*light, luma(*light, d, std::fabs(g))));
+        if (saturated(colour)) break;
+    }
+    return colour;
+}
+
+Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
+                       const RayGrid& grid, unsigned long long& shadowTests) {
+    Vector3 colour;
+    for (const Light& light : lights) {
+        float d;
+        Vector3 direction;
+        bool here;
+        if (!reach(light, position, d, direction, here)) continue;
+        if (here && light.spot) continue;
+        const float s = light.spot ? dot(direction, light.spotDirection) : 1.0f;
+        const float f = here ? 1.0f : s * -dot(direction, normal);
+        if (!(f >= 0.0f)) continue;
+        if (light.spot && f < light.spotCos) continue;
+        ++shadowTests;
+        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        addSaturating(colour, lightRgb(light, luma(light, d, f)));
+        if (saturated(colour)) break;
+    }
+    return colour;
+}
+
+Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid, int& strongest,
+                    unsigned long long& shadowTests) {
+    Vector3 colour;
+    strongest = 0;
+    float strongestLuma = -1.0f;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& light = lights[i];
+        float d;
+        Vector3 direction;
+        bool here;
+        if (!reach(light, position, d, direction, here)) continue;
+        float g = 1.0f;
+        if (light.spot) {
+            if (here) continue;
+            g = dot(direction, light.spotDirection);
+            if (g < light.spotCos) continue;
+        }
+        ++shadowTests;
+        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        const float y = luma(light, d, std::fabs(g));
+        if (y > strongestLuma) {
+            strongestLuma = y;
+            strongest = static_cast<int>(i);
+        }
+        addSaturating(colour, lightRgb(light, y));
+    }
+    return colour;
+}

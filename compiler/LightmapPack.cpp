@@ -1,0 +1,160 @@
+#include "compiler/LightmapPack.h"
+
+#include <algorithm>
+#include <numeric>
+
+
+namespace {
+
+constexpr int kBorderPasses = 3;
+constexpr float kBlackLevel = 5.0f;  // a channel above this is not black
+constexpr int kSharedBlackSide = 8;
+constexpr float kSharedBlackCoord = 0.5f;
+
+// Neighbour offsets (row, column): left, right, above, below, then the diagonals.
+constexpr int kNeighbours[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+bool isBlack(const Vector3& c) { return !(c.x > kBlackLevel || c.y > kBlackLevel || c.z > kBlackLevel); }
+
+bool allBlack(const LightmapGroup& group) {
+    return std::all_of(group.colours.begin(), group.colours.end(), isBlack);
+}
+
+void moveToPage(TexPair& coord, int w, int h, int x, int y) {
+    const float page = static_cast<float>(lighting::kPageSize);
+    coord.s = (static_cast<float>(w) * coord.s + static_cast<float>(x)) / page;
+    coord.t = (static_cast<float>(h) * coord.t + static_cast<float>(y)) / page;
+}
+
+}  // namespace
+
+void fill_lightmap_borders(LightmapGroup& group) {
+    const int w = group.texelsWide, h = group.texelsHigh;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            if (group.mask[static_cast<size_t>(r) * w + c] != 0) continue;
+            Vector3 sum;
+            int count = 0;
+            for (const auto& n : kNeighbours) {
+                const int rr = r + n[0], cc = c + n[1];
+                if (rr < 0 || rr >= h || cc < 0 || cc >= w) continue;
+                if (group.mask[static_cast<size_t>(rr) * w + cc] != 1) continue;
+                sum += group.texel(rr, cc);
+                ++count;
+            }
+            if (count == 0) continue;
+            group.texel(r, c) = sum / static_cast<float>(count);
+            group.mask[static_cast<size_t>(r) * w + c] = 2;
+        }
+    }
+    for (uint8_t& m : group.mask)
+        if (m == 2) m = 1;
+}
+
+void filter_lightmap(LightmapGroup& group) {
+    const int w = group.texelsWide, h = group.texelsHigh;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            Vector3 sum;
+            int count = 0;
+            for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, h - 1); ++rr)
+                for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, w - 1); ++cc) {
+                    sum += group.texel(rr, cc);
+                    ++count;
+                }
+            group.texel(r, c) = sum / static_cast<float>(count);
+        }
+    }
+}
+
+void direct_blacks(LightingWorkspace& workspace) {
+    LightmapGroup* shared = nullptr;
+    for (LightmapGroup& group : workspace.groups) {
+        if (!allBlack(group)) continue;
+        if (shared == nullptr) {
+            shared = &group;
+            group.allocate(kSharedBlackSide, kSharedBlackSide, 0);
+            continue;
+        }
+        for (Face* face : group.faces) {
+            for (TexPair& lm : face->lightmapCoords) lm = {kSharedBlackCoord, kSharedBlackCoord};
+            shared->faces.push_back(face);
+        }
+        for (Patch* patch : group.patches) {
+            for (PatchPoint& p : patch->points) {
+                p.lightmapS = kSharedBlackCoord;
+                p.lightmapT = kSharedBlackCoord;
+            }
+            shared->patches.push_back(patch);
+        }
+        group.faces.clear();
+        group.patches.clear();
+        group.allocate(0, 0, 0);
+    }
+}
+
+void place_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
+    constexpr int kPage = lighting::kPageSize;
+    // Lowest height first, ties in group order: the same order as searching heights 0, 8, 16, ...
+    std::vector<size_t> order(workspace.groups.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return workspace.groups[a].texelsHigh < workspace.groups[b].texelsHigh;
+    });
+
+    LightmapPage page;
+    int x = 1, y = 1, nextShelf = 0;
+    for (size_t index : order) {
+        LightmapGroup& group = workspace.groups[index];
+        const int w = group.texelsWide, h = group.texelsHigh;
+        if (x + w > kPage) {
+            x = 1;
+            y = nextShelf;
+        }
+        if (y + h > kPage) {
+            workspace.pages.push_back(std::move(page));
+            page = LightmapPage();
+            x = 1;
+            y = 1;
+            nextShelf = 0;
+        }
+        if (y + h > nextShelf) nextShelf = y + h + 1;
+        // Sizes are limited to what fits beside the margin; the clamp only guards hand-made groups.
+        const int rows = std::min(h, kPage - y), columns = std::min(w, kPage - x);
+        for (int r = 0; r < rows; ++r) std::copy_n(&group.texel(r, 0), columns, &page.at(y + r, x));
+
+        const int pageIndex = static_cast<int>(workspace.pages.size());
+        log_progress(log, "Updating polys");
+        for (Face* face : group.faces) {
+            face->lightmapNumber = pageIndex;
+            for (TexPair& lm : face->lightmapCoords) moveToPage(lm, w, h, x, y);
+        }
+        log_progress(log, "Updating patches");
+        for (Patch* patch : group.patches) {
+            patch->lightmapNumber = pageIndex;
+            for (PatchPoint& p : patch->points) {
+                TexPair lm{p.lightmapS, p.lightmapT};
+                moveToPage(lm, w, h, x, y);
+                p.lightmapS = lm.s;
+                p.lightmapT = lm.t;
+            }
+        }
+        log_progress(log, "done");
+        group.placed = true;
+        if (w > 0) x += w + 1;
+    }
+    workspace.pages.push_back(std::move(page));
+}
+
+void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
+    for (int pass = 0; pass < kBorderPasses; ++pass)
+        for (LightmapGroup& group : workspace.groups) fill_lightmap_borders(group);
+    log_progress(log, "Fill borders done");
+    for (LightmapGroup& group : workspace.groups) filter_lightmap(group);
+    log_progress(log, "Filter done");
+    log_progress(log, "Directing blacks");
+    direct_blacks(workspace);
+    log_progress(log, "Begin packing");
+    place_lightmaps(workspace, log);
+    log_progress(log, "Pack done");
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include "compiler/LightingWorkspace.h"
+
+// Writes one page as an uncompressed 24-bit TGA (bottom row first, B G R). False on failure.
+bool write_page_tga(const std::string& fileName, const LightmapPage& page, int width = lighting::kPageSize,
+                    int height = lighting::kPageSize);
+
+// Page image names: "radpack%d.tga" in imageDirectory (empty: the current working directory).
+std::string page_image_name(const std::string& imageDirectory, size_t page);
+
+// The "rad" text: page list with every texel, light grid, lit models.
+std::string format_rad(const LightingWorkspace& workspace);
+
+// Writes the "rad" part and, when it could be written, every page image. False when the part
+// file cannot be created.
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {});
