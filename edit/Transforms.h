@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include "core/Brush.h"
 #include "core/Entity.h"
 #include "core/Vector3.h"
@@ -65,6 +66,13 @@ void skewOrigin(Entity& entity, const Vector3& boxMin, const Vector3& boxMax, in
 void mapOriginToBox(Entity& entity, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
                     const Vector3& newMax);
 
+// ---- patches --------------------------------------------------------------------------------
+
+using PointMap = std::function<Vector3(const Vector3&)>;
+// Moves the control points (only the selected ones with onlySelected) and tessellates again
+// when any moved. Returns whether any moved.
+bool transformPatchPoints(Patch& patch, bool onlySelected, const PointMap& map, int tessN, int tessM);
+
 // ---- mesh vertices -------------------------------------------------------------------------
 
 // Which vertices of a mesh a vertex transform moves.
@@ -72,7 +80,9 @@ enum class MeshVertexSet : int { All = 0, OfSelectedTriangles = 1, Selected = 2,
 // The vertex set a transform of the selection uses for a selection kind.
 MeshVertexSet vertexSetFor(SelectionKind kind);
 
-// Each ends with the mesh's normals and bounds recomputed.
+// Moves the chosen vertices; normals and bounds follow. Returns whether any vertex was chosen.
+bool transformMeshVertices(Mesh& mesh, MeshVertexSet set, const PointMap& map);
+// The named vertex transforms; each ends with the mesh's normals and bounds recomputed.
 void skewMesh(Mesh& mesh, MeshVertexSet set, const Vector3& boxMin, const Vector3& boxMax, int side,
               const Vector3& shear);
 void fitMeshToBox(Mesh& mesh, MeshVertexSet set, const Vector3& oldMin, const Vector3& oldMax,

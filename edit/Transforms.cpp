@@ -1,0 +1,284 @@
+// Point, brush, origin and mesh-vertex transforms.
+#include "edit/Transforms.h"
+
+#include <cmath>
+
+#include "core/BrushGeometry.h"
+
+namespace {
+constexpr float kRadToDeg = 57.295776f;
+
+int axisIndex(char axis) {
+    switch (axis) {
+        case 'X': return 0;
+        case 'Y': return 1;
+        case 'Z': return 2;
+        default: return -1;
+    }
+}
+
+// Applies a point map to every polygon point, then brings normals, textures and bounds up to date.
+template <class Map>
+void reshapeBrush(Brush& brush, Map&& map, bool sort) {
+    for (Face& f : brush.faces) {
+        for (Vector3& p : f.points) p = map(p);
+        polygonNormal(f);
+        if (sort) sortPolygon(f);
+        f.projectTexture();
+    }
+    brush.computeBounds();
+}
+
+template <class Map>
+void reshapeOrigin(Entity& entity, Map&& map) {
+    Vector3 origin;
+    if (entity.getOrigin(origin)) entity.setOrigin(map(origin));
+}
+
+// Marks the vertices a vertex transform moves; false when there are none.
+bool markVertices(Mesh& mesh, MeshVertexSet set) {
+    const size_t count = mesh.vertices.size();
+    bool any = false;
+    auto mark = [&](uint32_t v) {
+        if (v < count) {
+            mesh.vertices[v].marked = 1;
+            any = true;
+        }
+    };
+    for (MeshVertex& v : mesh.vertices) {
+        v.marked = set == MeshVertexSet::All || (set == MeshVertexSet::Selected && v.selected);
+        any = any || v.marked;
+    }
+    if (set == MeshVertexSet::OfSelectedTriangles)
+        for (const MeshTriangle& t : mesh.triangles)
+            if (t.selected)
+                for (uint32_t v : t.v) mark(v);
+    if (set == MeshVertexSet::OfSelectedEdges)
+        for (const MeshEdge& e : mesh.edges)
+            if (e.selected)
+                for (uint32_t v : e.v) mark(v);
+    return any;
+}
+
+// An odd number of negative factors on the scaled axes turns the brush inside out.
+bool reflects(const AxisMask& mask, const Vector3& factors) {
+    int negative = 0;
+    for (int a = 0; a < 3; ++a) negative += (mask[a] && factors[a] < 0.0f) ? 1 : 0;
+    return negative % 2 == 1;
+}
+}  // namespace
+
+// ---- points ---------------------------------------------------------------------------------
+
+Vector3 rotatePoint(const Vector3& p, char axis, const Vector3& c, float angle) {
+    const int keep = axisIndex(axis);
+    if (keep < 0) return p;
+    // The two coordinates turned, in the order of the rotation formulas.
+    const int i = keep == 0 ? 1 : 0;
+    const int j = keep == 2 ? 1 : 2;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    const float di = p[i] - c[i], dj = p[j] - c[j];
+    Vector3 r = p;
+    r[i] = c[i] + di * cs - dj * sn;
+    r[j] = c[j] + dj * cs + di * sn;
+    return r;
+}
+
+Vector3 mirrorPoint(const Vector3& p, char axis, const Vector3& pivot) {
+    const int keep = axisIndex(axis);
+    if (keep < 0) return p;
+    Vector3 r = pivot * 2.0f - p;
+    r[keep] = p[keep];
+    return r;
+}
+
+Vector3 scalePoint(const Vector3& p, const Vector3& pivot, const AxisMask& mask, const Vector3& factors) {
+    Vector3 r = p;
+    for (int a = 0; a < 3; ++a)
+        if (mask[a]) r[a] = pivot[a] + factors[a] * (p[a] - pivot[a]);
+    return r;
+}
+
+Vector3 skewPoint(const Vector3& p, const Vector3& boxMin, const Vector3& boxMax, int side, const Vector3& shear) {
+    if (side < 0 || side > 5) return p;
+    const int axis = side / 2;
+    const bool fixedAtMin = side % 2 == 1;  // odd sides drag the maximum face
+    const Vector3& reference = fixedAtMin ? boxMin : boxMax;
+    Vector3 extent;
+    extent[axis] = fixedAtMin ? boxMax[axis] - boxMin[axis] : boxMin[axis] - boxMax[axis];
+    const Vector3 d = p - reference;
+    Vector3 r = p;
+    for (int a = 0; a < 3; ++a) {
+        if (shear[a] == 0.0f) continue;
+        for (int b = 0; b < 3; ++b)
+            if (b != a && extent[b] != 0.0f) r[a] += d[b] / extent[b] * shear[a];
+    }
+    return r;
+}
+
+Vector3 mapPointToBox(const Vector3& p, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
+                      const Vector3& newMax) {
+    Vector3 r = p;
+    for (int a = 0; a < 3; ++a) {
+        const float oldSize = oldMax[a] - oldMin[a];
+        if (oldSize == 0.0f) continue;
+        float newSize = newMax[a] - newMin[a];
+        if (newSize == 0.0f) newSize = oldSize;
+        r[a] = (p[a] - oldMin[a]) / oldSize * newSize + newMin[a];
+    }
+    return r;
+}
+
+float snapToGrid(float value, float grid) {
+    if (!(grid > 0.0f) || !std::isfinite(grid)) return value;
+    return grid * static_cast<float>(std::floor(static_cast<double>(value) / grid + 0.5));
+}
+
+float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
+    for (int i = 0; i < 3; ++i) {
+        if (u[i] == 0.0f) continue;
+        const float a = wantedU[i], s = v[i], r = u[i];
+        const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
+        return std::atan2(y, (a - s * y) / r);
+    }
+    return 0.0f;
+}
+
+// ---- brushes --------------------------------------------------------------------------------
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
+    for (Face& f : brush.faces) {
+        for (Vector3& p : f.points) p += delta;
+        if (lockTexture) {
+            f.deriveAxes();
+            TextureInfo& t = f.texture;
+            if (t.uScale != 0.0f) t.uOffset -= dot(f.uAxis, delta) / t.uScale;
+            if (t.vScale != 0.0f) t.vOffset -= dot(f.vAxis, delta) / t.vScale;
+        }
+        f.projectTexture();
+    }
+    brush.computeBounds();
+}
+
+void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture) {
+    if (axisIndex(axis) < 0) return;
+    const Vector3 worldOrigin;
+    for (Face& f : brush.faces) {
+        if (f.points.empty()) continue;
+        f.deriveAxes();
+        const Vector3 first = f.points[0], keptU = f.uAxis, keptV = f.vAxis;
+        for (Vector3& p : f.points) p = rotatePoint(p, axis, pivot, angle);
+        polygonNormal(f);
+        if (lockTexture) {
+            TextureInfo& t = f.texture;
+            t.projectionNormal = rotatePoint(t.projectionNormal, axis, worldOrigin, angle);
+            const Vector3 wantedU = rotatePoint(keptU, axis, worldOrigin, angle);
+            const Vector3 wantedV = rotatePoint(keptV, axis, worldOrigin, angle);
+            f.deriveAxes();
+            t.rotation += axisPairAngle(f.uAxis, f.vAxis, wantedU, wantedV) * kRadToDeg;
+            f.deriveAxes();
+            const Vector3& moved = f.points[0];
+            if (t.uScale != 0.0f) t.uOffset += (dot(first, keptU) - dot(moved, f.uAxis)) / t.uScale;
+            if (t.vScale != 0.0f) t.vOffset += (dot(first, keptV) - dot(moved, f.vAxis)) / t.vScale;
+        }
+        f.projectTexture();
+    }
+    brush.computeBounds();
+}
+
+void scaleBrush(Brush& brush, const Vector3& pivot, const AxisMask& mask, const Vector3& factors) {
+    // A reflecting scale reverses the point order so the faces keep pointing outwards.
+    const bool reverse = reflects(mask, factors);
+    for (Face& f : brush.faces)
+        if (reverse) f.reversePoints();
+    reshapeBrush(brush, [&](const Vector3& p) { return scalePoint(p, pivot, mask, factors); }, false);
+}
+
+void mirrorBrush(Brush& brush, char axis, const Vector3& pivot) {
+    if (axisIndex(axis) < 0) return;
+    reshapeBrush(brush, [&](const Vector3& p) { return mirrorPoint(p, axis, pivot); }, true);
+}
+
+void skewBrush(Brush& brush, const Vector3& boxMin, const Vector3& boxMax, int side, const Vector3& shear) {
+    reshapeBrush(brush, [&](const Vector3& p) { return skewPoint(p, boxMin, boxMax, side, shear); }, false);
+}
+
+void mapBrushToBox(Brush& brush, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
+                   const Vector3& newMax) {
+    reshapeBrush(brush, [&](const Vector3& p) { return mapPointToBox(p, oldMin, oldMax, newMin, newMax); }, false);
+}
+
+// ---- origins --------------------------------------------------------------------------------
+
+void moveOrigin(Entity& entity, const Vector3& delta) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return p + delta; });
+}
+void rotateOrigin(Entity& entity, char axis, const Vector3& pivot, float angle) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return rotatePoint(p, axis, pivot, angle); });
+}
+void scaleOrigin(Entity& entity, const Vector3& pivot, const AxisMask& mask, const Vector3& factors) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return scalePoint(p, pivot, mask, factors); });
+}
+void mirrorOrigin(Entity& entity, char axis, const Vector3& pivot) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return mirrorPoint(p, axis, pivot); });
+}
+void skewOrigin(Entity& entity, const Vector3& boxMin, const Vector3& boxMax, int side, const Vector3& shear) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return skewPoint(p, boxMin, boxMax, side, shear); });
+}
+void mapOriginToBox(Entity& entity, const Vector3& oldMin, const Vector3& oldMax, const Vector3& newMin,
+                    const Vector3& newMax) {
+    reshapeOrigin(entity, [&](const Vector3& p) { return mapPointToBox(p, oldMin, oldMax, newMin, newMax); });
+}
+
+// ---- patches and meshes --------------------------------------------------------------------------------
+
+bool transformPatchPoints(Patch& patch, bool onlySelected, const PointMap& map, int tessN, int tessM) {
+    bool any = false;
+    for (PatchPoint& c : patch.points)
+        if (!onlySelected || c.selected) {
+            c.setPosition(map(c.position()));
+            any = true;
+        }
+    if (any) patch.tessellate(tessN, tessM);
+    return any;
+}
+
+bool transformMeshVertices(Mesh& mesh, MeshVertexSet set, const PointMap& map) {
+    if (!markVertices(mesh, set)) return false;
+    for (MeshVertex& v : mesh.vertices)
+        if (v.marked) v.position = map(v.position);
+    mesh.computeNormals();
+    mesh.computeBounds();
+    return true;
+}
+
+MeshVertexSet vertexSetFor(SelectionKind kind) {
+    switch (kind) {
+        case SelectionKind::Objects: return MeshVertexSet::All;
+        case SelectionKind::Triangles: return MeshVertexSet::OfSelectedTriangles;
+        case SelectionKind::Vertices: return MeshVertexSet::Selected;
+        case SelectionKind::Edges: return MeshVertexSet::OfSelectedEdges;
+    }
+    return MeshVertexSet::All;
+}
+
+void skewMesh(Mesh& mesh, MeshVertexSet set, const Vector3& boxMin, const Vector3& boxMax, int side,
+              const Vector3& shear) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return skewPoint(p, boxMin, boxMax, side, shear); });
+}
+void fitMeshToBox(Mesh& mesh, MeshVertexSet set, const Vector3& oldMin, const Vector3& oldMax,
+                  const Vector3& newMin, const Vector3& newMax) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return mapPointToBox(p, oldMin, oldMax, newMin, newMax); });
+}
+void scaleMesh(Mesh& mesh, MeshVertexSet set, const Vector3& centre, const AxisMask& mask, const Vector3& factors) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return scalePoint(p, centre, mask, factors); });
+}
+void moveMesh(Mesh& mesh, MeshVertexSet set, const Vector3& delta) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return p + delta; });
+}
+void mirrorMesh(Mesh& mesh, MeshVertexSet set, char axis, const Vector3& pivot) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return mirrorPoint(p, axis, pivot); });
+}
+void rotateMesh(Mesh& mesh, MeshVertexSet set, char axis, const Vector3& pivot, float angle) {
+    transformMeshVertices(mesh, set, [&](const Vector3& p) { return rotatePoint(p, axis, pivot, angle); });
+}
