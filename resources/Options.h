@@ -14,7 +14,9 @@ public:
     static constexpr int kSlotCount = 5;
     static constexpr size_t kPathLength = 511;   // basepath, otdfile
     static constexpr size_t kClassLength = 127;  // defentity, defbrush
-    static constexpr size_t kMaxLineLength = 255;
+    // Longest line read; a longer line is ignored. Room for a key and the longest path.
+    static constexpr size_t kMaxLineLength = 1023;
+    static constexpr size_t kMaxKeyLength = 63;
     static constexpr int kMinPatchTessellation = 3;
     static constexpr int kMaxPatchTessellation = 16;
     // Slot names in table order, and the scheme names the settings dialog shows.

@@ -1,0 +1,172 @@
+#include "resources/TexMgr.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "resources/ImageCache.h"
+#include "resources/ImageReaders.h"
+#include "resources/Options.h"
+#include "resources/ResourceLog.h"
+
+namespace {
+
+const char* const kDumpRule = "=====================================";
+
+bool validHandle(int handle) { return handle >= 0 && handle < TexMgr::kSlotLimit; }
+
+std::string withSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+TexMgr::TexMgr(const Options& options, ImageCache& cache, TextureGpu* gpu)
+    : options_(options), cache_(cache), gpu_(gpu ? gpu : &nullGpu_), slots_(kSlotLimit) {}
+
+TexMgr::~TexMgr() = default;
+
+void TexMgr::setGpu(TextureGpu* gpu) { gpu_ = gpu ? gpu : &nullGpu_; }
+
+std::vector<uint8_t> TexMgr::checkerImage() {
+    std::vector<uint8_t> image(static_cast<size_t>(kDefaultSize * kDefaultSize * 3));
+    for (int row = 0; row < kDefaultSize; ++row)
+        for (int column = 0; column < kDefaultSize; ++column) {
+            uint8_t v = ((row & 8) != 0 && (column & 8) == 0) ? 255 : 0;
+            size_t at = static_cast<size_t>((row * kDefaultSize + column) * 3);
+            image[at] = image[at + 1] = image[at + 2] = v;
+        }
+    return image;
+}
+
+std::string TexMgr::fullPathKey(const std::string& relativePath) const {
+    return upperCase(withSlashes(options_.basepath + "/" + relativePath));
+}
+
+int TexMgr::firstFreeSlot() const {
+    for (int i = 0; i < kSlotLimit; ++i)
+        if (!slots_[static_cast<size_t>(i)].used) return i;
+    return -1;
+}
+
+uint32_t TexMgr::createTexture(const uint8_t* pixels, int width, int height, int channels) {
+    gpu_->makeCurrent();
+    return gpu_->upload(pixels, width, height, channels);
+}
+
+int TexMgr::load(const std::string& relativePath) {
+    std::string full = withSlashes(options_.basepath + "/" + relativePath);
+    std::string key = upperCase(full);
+    auto shared = sharedByPath_.find(key);
+    if (shared != sharedByPath_.end()) {
+        ++slots_[static_cast<size_t>(shared->second)].refCount;
+        return shared->second;
+    }
+    int handle = firstFreeSlot();
+    if (handle < 0) return -1;
+    std::optional<ImageCache::View> image = cache_.get(full);
+    if (!image) {
+        resourceLog("TEXMGR: File not found [%s]", full.c_str());
+        return -1;
+    }
+    Slot& s = slots_[static_cast<size_t>(handle)];
+    s.path = key;
+    s.width = image->width;
+    s.height = image->height;
+    s.used = true;
+    s.refCount = 1;
+    s.direct = false;
+    // The cache keeps blue, green, red; the texture is made from red, green, blue.
+    size_t bytes = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3;
+    std::vector<uint8_t> rgb(image->pixels, image->pixels + bytes);
+    for (size_t i = 0; i < bytes; i += 3) std::swap(rgb[i], rgb[i + 2]);
+    s.texture = createTexture(rgb.data(), s.width, s.height, 3);
+    sharedByPath_.emplace(key, handle);
+    return handle;
+}
+
+int TexMgr::loadDirect(const std::string& fullPath) {
+    int handle = firstFreeSlot();
+    if (handle < 0) return -1;
+    std::optional<Image> image = readTga(fullPath);
+    if (!image) {
+        resourceLog("Loading TGA failed: [%s]", fullPath.c_str());
+        return -1;
+    }
+    Slot& s = slots_[static_cast<size_t>(handle)];
+    s.path = fullPath;
+    s.width = image->width;
+    s.height = image->height;
+    s.used = true;
+    s.refCount = 1;
+    s.direct = true;
+    s.texture = createTexture(image->pixels.data(), s.width, s.height, image->channels);
+    return handle;
+}
+
+void TexMgr::freeSlot(int handle) {
+    Slot& s = slots_[static_cast<size_t>(handle)];
+    gpu_->destroy(s.texture);
+    if (!s.direct) sharedByPath_.erase(s.path);
+    s = Slot{};
+}
+
+void TexMgr::release(int handle) {
+    if (!isUsed(handle)) return;
+    if (--slots_[static_cast<size_t>(handle)].refCount <= 0) freeSlot(handle);
+}
+
+void TexMgr::releaseAll() {
+    for (int i = 0; i < kSlotLimit; ++i) {
+        const Slot& s = slots_[static_cast<size_t>(i)];
+        if (s.used && !s.direct) freeSlot(i);
+    }
+}
+
+void TexMgr::bind(int handle) const {
+    if (handle == -1) gpu_->bind(defaultTexture_);
+    else if (validHandle(handle)) gpu_->bind(slots_[static_cast<size_t>(handle)].texture);
+}
+
+int TexMgr::width(int handle) const { return validHandle(handle) ? slots_[static_cast<size_t>(handle)].width : kDefaultSize; }
+
+int TexMgr::height(int handle) const {
+    return validHandle(handle) ? slots_[static_cast<size_t>(handle)].height : kDefaultSize;
+}
+
+int TexMgr::refCount(int handle) const {
+    if (!isUsed(handle) || slots_[static_cast<size_t>(handle)].direct) return -1;
+    return slots_[static_cast<size_t>(handle)].refCount;
+}
+
+const std::string* TexMgr::path(int handle) const {
+    return isUsed(handle) ? &slots_[static_cast<size_t>(handle)].path : nullptr;
+}
+
+bool TexMgr::isUsed(int handle) const { return validHandle(handle) && slots_[static_cast<size_t>(handle)].used; }
+
+void TexMgr::createDefault() {
+    std::vector<uint8_t> checker = checkerImage();
+    defaultTexture_ = createTexture(checker.data(), kDefaultSize, kDefaultSize, 3);
+}
+
+int TexMgr::dump() const {
+    resourceLog("%s", kDumpRule);
+    resourceLog("MatMgr: position requested: ");
+    resourceLog("%s", kDumpRule);
+    int listed = 0;
+    for (const Slot& s : slots_) {
+        if (!s.used || s.direct) continue;
+        resourceLog("%s: %d", s.path.c_str(), s.refCount);
+        ++listed;
+    }
+    resourceLog("%s", kDumpRule);
+    resourceLog("Done");
+    resourceLog("%s", kDumpRule);
+    return listed;
+}
