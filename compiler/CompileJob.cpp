@@ -1,0 +1,155 @@
+#include "compiler/CompileJob.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "compiler/BspStage.h"
+#include "compiler/CsgStage.h"
+#include "compiler/FaceNumbering.h"
+#include "compiler/LevelStages.h"
+#include "compiler/Visibility.h"
+#include "core/MapFile.h"
+
+CompileOutputPaths make_output_paths(const std::string& levPath) {
+    // Directory and base name; the extension is whatever follows the last point of the file name.
+    size_t slash = levPath.find_last_of("/\\");
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = levPath.rfind('.');
+    std::string base = (dot != std::string::npos && dot >= nameStart) ? levPath.substr(0, dot) : levPath;
+    auto with = [&](const char* ext) { return base + "." + ext; };
+    return {with("geo"), with("mat"), with("ent"), with("bsp"), with("rad"), with("prt"), with("brs"), with("vis")};
+}
+
+std::vector<std::string> lev_part_order(const CompileOutputPaths& p) {
+    return {p.geo, p.brs, p.ent, p.mat, p.prt, p.bsp, p.rad};
+}
+
+CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
+    : levPath_(std::move(options.levPath)),
+      context_(std::make_unique<CompileContext>(std::move(options.progress), std::move(options.error))) {
+    context_->document.appendAll(source);
+    unsigned cores = std::thread::hardware_concurrency();
+    context_->threads = options.threads > 0 ? options.threads : (cores > 0 ? cores : 1);
+    context_->openVisWindow = std::move(options.openVisWindow);
+    context_->closeVisWindow = std::move(options.closeVisWindow);
+}
+
+CompileJob::~CompileJob() = default;
+
+namespace {
+// Part files left by an earlier compile must not slip into this LEV when a stage fails to write
+// its own; those that cannot be removed are remembered and left out of the join.
+std::vector<std::string> removeOldParts(const std::vector<std::string>& parts, CompileLog& log) {
+    std::vector<std::string> stale;
+    for (const std::string& part : parts) {
+        std::error_code ec;
+        std::filesystem::remove(part, ec);
+        if (ec || std::filesystem::exists(part, ec)) {
+            log_error(log, "Eski parca dosyasi silinemedi: %s", part.c_str());
+            stale.push_back(part);
+        }
+    }
+    return stale;
+}
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The LEV file is the parts one after the other, byte for byte, with nothing between them.
+bool joinParts(const std::string& levPath, const std::vector<std::string>& parts,
+               const std::vector<std::string>& stale, CompileLog& log) {
+    std::string lev;
+    for (const std::string& part : parts) {
+        bool isStale = std::find(stale.begin(), stale.end(), part) != stale.end();
+        std::string bytes;
+        if (isStale || !readWhole(part, bytes)) {
+            log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", part.c_str());
+            continue;
+        }
+        lev += bytes;
+    }
+    if (writeFileAtomically(levPath, lev)) return true;
+    log_error(log, "LEV dosyasi olusturulamadi: %s", levPath.c_str());
+    return false;
+}
+}  // namespace
+
+bool CompileJob::run() {
+    CompileContext& c = *context_;
+    CompileLog& log = c.log;
+    log.restartClock();
+
+    c.materials.clear();
+    free_lighting(c);
+    free_voxel_grid(c.voxelGrid);
+    free_ray_grid(c.rayGrid);
+    c.fatal = false;
+    c.paths = make_output_paths(levPath_);
+    const std::vector<std::string> parts = lev_part_order(c.paths);
+    const std::vector<std::string> stale = removeOldParts(parts, log);
+
+    mark_world_brushes(c.document);
+    dump_brushes(c.document, c.paths.brs, log);
+
+    log_progress(log, "Starting CSG...");
+    run_csg(c.document);
+    log_progress(log, "Done CSG...");
+
+    log_progress(log, "Starting BSP...");
+    write_bsp_placeholder(c.paths.bsp, log);
+    log_progress(log, "DONE BSP...");
+
+    number_faces(c.document);
+    if (!build_ray_grid(c.rayGrid, kRayGridMargin, kRayGridCellSize, c.document, log)) c.fatal = true;
+
+    if (!c.fatal) {
+        log_progress(log, "Starting PRT...");
+        if (build_voxel_grid(c.voxelGrid, c.document, kVoxelCellSize, kVoxelMargin, log) &&
+            fill_voxel_grid(c.voxelGrid, c.document, log)) {
+            write_voxel_grid(c.voxelGrid, c.paths.prt, log);
+            log_progress(log, "Done PRT...");
+        } else {
+            c.fatal = true;
+        }
+    }
+    if (!c.fatal) {
+        log_progress(log, "Starting VIS...");
+        run_visibility(c.voxelGrid, log, c.openVisWindow, c.closeVisWindow);
+        log_progress(log, "Done VIS...");
+    }
+    if (!c.fatal) {
+        log_progress(log, "Starting RAD...");
+        run_lighting(c);
+        write_rad(c);
+        if (!c.fatal) log_progress(log, "Done RAD...");
+    }
+    if (!c.fatal) {
+        write_materials(c);
+        log_progress(log, "Done Materials...");
+        write_level_data(c);
+        log_progress(log, "Done Save Level Data...");
+        write_entities(c);
+    }
+    if (c.fatal) log_error(log, "Derleme durduruldu: bellek yetmedi, LEV dosyasi yazilmadi: %s", levPath_.c_str());
+
+    log_progress(log, "Free PRT");
+    free_voxel_grid(c.voxelGrid);
+    log_progress(log, "Free ART");
+    free_ray_grid(c.rayGrid);
+    log_progress(log, "Free RAD");
+    free_lighting(c);
+    log_progress(log, "Free MAT");
+    free_materials(c);
+    log_progress(log, "Done Free");
+
+    bool written = !c.fatal && joinParts(levPath_, parts, stale, log);
+    log_progress(log, "Done LEV");
+    return written;
+}

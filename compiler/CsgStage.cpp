@@ -1,0 +1,401 @@
+#include "compiler/CsgStage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "compiler/CsgIndex.h"
+#include "compiler/LevelText.h"
+#include "core/BrushGeometry.h"
+
+using namespace csg;
+
+// ---------------------------------------------------------------------------------------------
+// Marking and the brush dump
+
+void mark_world_brushes(MapDocument& document) {
+    for (Entity& e : document.entities) {
+        const std::string* cls = e.findKey("classname");
+        uint8_t world = (cls && *cls == "worldspawn") ? 1 : 0;
+        for (Brush& b : e.brushes) {
+            b.cutter = world;
+            b.target = world;
+        }
+    }
+}
+
+namespace {
+int findVertex(const std::vector<Vector3>& vertices, const Vector3& p) {
+    for (size_t i = 0; i < vertices.size(); ++i)
+        if (manhattan(vertices[i], p) < kDumpVertexEqual) return static_cast<int>(i);
+    return -1;
+}
+
+const char* const kTooManyVertices =
+    "HOLY FUCK!!!. [Bu problemi Tolvan'a ilet]: COK KOMPLEX BRUSH: 200 den fazla vertexi var\n";
+const char* const kBadVertexList =
+    "HOLY FUCK!!!. [Bu problemi Tolvan'a ilet]: Vertex buffer populated badly in vertex listing of brushes\n";
+
+// One brush of the dump; false when the dump must end here.
+bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
+    std::vector<Vector3> vertices;
+    for (const Face& f : b.faces) {
+        for (const Vector3& p : f.points) {
+            if (vertices.size() >= kMaxDumpVertices) {
+                log_error(log, "%s", kTooManyVertices);
+                return false;
+            }
+            if (findVertex(vertices, p) < 0) vertices.push_back(p);
+        }
+    }
+    part.line("NumVerts: %d", static_cast<int>(vertices.size()));
+    for (const Vector3& v : vertices) part.line("V: %f %f %f", v.x, v.y, v.z);
+    part.line("NumFaces: %d", static_cast<int>(b.faces.size()));
+    for (const Face& f : b.faces) {
+        part.line("N: %f %f %f", f.normal.x, f.normal.y, f.normal.z);
+        part.line("NumVerts: %d", static_cast<int>(f.points.size()));
+        for (const Vector3& p : f.points) {
+            int index = findVertex(vertices, p);
+            if (index < 0) {
+                log_error(log, "%s", kBadVertexList);
+                return false;
+            }
+            part.line("V: %d", index);
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log) {
+    PartText part;
+    size_t total = 0;
+    for (const Entity& e : document.entities) total += e.brushes.size();
+    part.reserve(total * 1024);
+    part.line("BRUSHES: %d", static_cast<int>(total));
+    int number = 0;
+    bool complete = true;
+    for (size_t owner = 0; owner < document.entities.size() && complete; ++owner) {
+        for (const Brush& b : document.entities[owner].brushes) {
+            part.line("BRUSH: %d", number++);
+            part.line("OWNER: %d", static_cast<int>(owner));
+            if (!dumpBrush(b, part, log)) {
+                complete = false;  // the part keeps what was written so far
+                break;
+            }
+        }
+    }
+    if (!part.save(path)) {
+        log_error(log, "Couldnt open file: %s\n", path.c_str());
+        return false;
+    }
+    return complete;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polygon helpers
+
+namespace {
+constexpr float kSplitEpsilon = 0.01f;  // points this close to an edge plane lie on it
+
+// The part of a polygon on one side of a plane (points on the plane belong to both sides).
+std::vector<Vector3> clipPolygon(const std::vector<Vector3>& pts, const Vector3& normal, const Vector3& through,
+                                 bool keepPositive) {
+    std::vector<Vector3> out;
+    const size_t n = pts.size();
+    if (n == 0) return out;
+    std::vector<float> dist(n);
+    std::vector<int> side(n);
+    for (size_t i = 0; i < n; ++i) {
+        float d = dot(pts[i] - through, normal);
+        dist[i] = keepPositive ? d : -d;
+        side[i] = dist[i] > kSplitEpsilon ? 1 : (dist[i] < -kSplitEpsilon ? -1 : 0);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = (i + 1) % n;
+        if (side[i] >= 0) out.push_back(pts[i]);
+        if (side[i] * side[j] < 0) {
+            float t = dist[i] / (dist[i] - dist[j]);
+            out.push_back(pts[i] + (pts[j] - pts[i]) * t);
+        }
+    }
+    return out;
+}
+
+// Outward normal of the plane through edge i of the face (zero for an edge of no length).
+Vector3 edgeNormal(const Face& face, size_t i) {
+    const Vector3& a = face.points[i];
+    const Vector3& b = face.points[(i + 1) % face.points.size()];
+    Vector3 edge = b - a;
+    if (lengthSquared(edge) == 0.0f) return {};
+    return normalized(cross(normalized(edge), face.normal));
+}
+
+Face pieceOf(const Face& source, std::vector<Vector3> points) {
+    Face piece = source;
+    const size_t n = points.size();
+    piece.points = std::move(points);
+    piece.texCoords.assign(n, {1.0f, 1.0f});
+    piece.lightmapCoords.assign(n, {1.0f, 1.0f});
+    piece.detailColours.assign(n, {});
+    return piece;
+}
+
+void emptyFace(Face& f) {
+    f.points.clear();
+    f.texCoords.clear();
+    f.lightmapCoords.clear();
+    f.detailColours.clear();
+}
+
+bool backToBack(const Face& f, const Face& g) {
+    Vector3 s = f.normal + g.normal;
+    if (!(std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z) < kBackToBackNormal)) return false;
+    return std::fabs(dot(g.points[0] - f.points[0], f.normal)) < kBackToBackPlane;
+}
+
+// True when some edge line of `edges` has every point of `other` on or outside it (with slack).
+bool edgeSeparates(const Face& edges, const Face& other) {
+    for (size_t i = 0; i < edges.points.size(); ++i) {
+        Vector3 n = edgeNormal(edges, i);
+        if (lengthSquared(n) == 0.0f) continue;
+        bool allOutside = true;
+        for (const Vector3& q : other.points)
+            if (!(dot(q - edges.points[i], n) >= -kOverlapSlack)) {
+                allOutside = false;
+                break;
+            }
+        if (allOutside) return true;
+    }
+    return false;
+}
+
+bool polygonsOverlap(const Face& f, const Face& g) { return !edgeSeparates(f, g) && !edgeSeparates(g, f); }
+
+// The pieces of f outside g: f split by g's edge planes in order.
+std::vector<Face> piecesOutside(const Face& f, const Face& g) {
+    std::vector<Face> pieces;
+    std::vector<Vector3> rest = f.points;
+    for (size_t i = 0; i < g.points.size() && !rest.empty(); ++i) {
+        Vector3 n = edgeNormal(g, i);
+        if (lengthSquared(n) == 0.0f) continue;
+        std::vector<Vector3> outside = clipPolygon(rest, n, g.points[i], true);
+        if (outside.size() > 2) {
+            Face piece = pieceOf(f, std::move(outside));
+            if (piece.area() > kMinPieceArea) pieces.push_back(std::move(piece));
+        }
+        rest = clipPolygon(rest, n, g.points[i], false);
+    }
+    return pieces;
+}
+
+bool insideEdge(const Vector3& p, const Vector3& a, const Vector3& b) {
+    if (!(manhattan(p, a) > kEdgeEndDistance) || !(manhattan(p, b) > kEdgeEndDistance)) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (p[k] < std::min(a[k], b[k]) - kEdgeBoxGrow) return false;
+        if (p[k] > std::max(a[k], b[k]) + kEdgeBoxGrow) return false;
+    }
+    Vector3 ab = b - a, ap = p - a;
+    return length(cross(ab, ap)) <= kCollinearRelative * length(ab) * length(ap);
+}
+
+// Adds to f every point of g inside one of f's edges; true when f changed.
+bool addJunctionPoints(Face& f, const Face& g) {
+    std::vector<Vector3> found;
+    const size_t n = f.points.size();
+    if (n < 2) return false;
+    for (const Vector3& p : g.points)
+        for (size_t i = 0; i < n; ++i)
+            if (insideEdge(p, f.points[i], f.points[(i + 1) % n])) {
+                found.push_back(p);
+                break;
+            }
+    if (found.empty()) return false;
+    for (const Vector3& p : found) f.addPoint(p);
+    sortPolygon(f);
+    return true;
+}
+
+Bounds pointBox(const Face& f) {
+    Bounds b;
+    for (const Vector3& p : f.points) b.add(p);
+    return b;
+}
+
+// A point inside an edge lies within the edge's box grown by 0.01, so faces whose boxes are
+// farther apart cannot exchange points.
+constexpr float kJunctionReach = 0.05f;
+bool boxesNear(const Bounds& a, const Bounds& b) {
+    for (int k = 0; k < 3; ++k)
+        if (a.max[k] + kJunctionReach < b.min[k] || b.max[k] + kJunctionReach < a.min[k]) return false;
+    return true;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Work on one pair
+
+bool csg_subtract_candidate(const Brush& a, const Brush& b) {
+    return b.target && !b.faces.empty() && boundsOverlap(a, b, kSubtractMargin) && brushesIntersect(a, b);
+}
+
+bool csg_neighbours(const Brush& x, const Brush& y) { return boundsOverlap(x, y, kNeighbourMargin); }
+
+void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
+    Brush rest = b;
+    b.destroy();
+    for (const Face& f : a.faces) {
+        if (f.points.size() < 3) continue;
+        if (length(cross(f.points[1] - f.points[0], f.points[2] - f.points[0])) < kDegenerateCut) continue;
+        PlaneDef inside = planeFromFace(f);
+        PlaneDef outside = inside;
+        outside.normal = -f.normal;
+        Brush piece = rest;
+        clipBrush(piece, outside);
+        if (!piece.faces.empty()) {
+            piece.selected = 0;
+            fragments.push_back(std::move(piece));
+        }
+        clipBrush(rest, inside);
+        if (rest.faces.empty()) break;
+    }
+    // What is left of `rest` lies inside A and is dropped.
+}
+
+void csg_remove_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+    for (size_t fi = 0; fi < brushes[xi].faces.size(); ++fi) {
+        for (size_t gi = 0; gi < brushes[yi].faces.size(); ++gi) {
+            if (xi == yi && fi == gi) continue;
+            const Face& f = brushes[xi].faces[fi];
+            const Face& g = brushes[yi].faces[gi];
+            if (f.points.empty()) break;
+            if (g.points.empty()) continue;
+            if (!backToBack(f, g) || !polygonsOverlap(f, g)) continue;
+            std::vector<Face> outsideG = piecesOutside(f, g);
+            std::vector<Face> outsideF = piecesOutside(g, f);
+            emptyFace(brushes[xi].faces[fi]);
+            emptyFace(brushes[yi].faces[gi]);
+            for (Face& p : outsideG) brushes[xi].faces.push_back(std::move(p));
+            for (Face& p : outsideF) brushes[yi].faces.push_back(std::move(p));
+        }
+    }
+    brushes[xi].cleanFaces();
+    brushes[yi].cleanFaces();
+}
+
+void csg_fix_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+    std::vector<Face>& xf = brushes[xi].faces;
+    std::vector<Face>& yf = brushes[yi].faces;
+    std::vector<Bounds> xBox(xf.size()), otherBox;
+    for (size_t i = 0; i < xf.size(); ++i) xBox[i] = pointBox(xf[i]);
+    if (xi != yi) {
+        otherBox.resize(yf.size());
+        for (size_t i = 0; i < yf.size(); ++i) otherBox[i] = pointBox(yf[i]);
+    }
+    std::vector<Bounds>& yBox = xi == yi ? xBox : otherBox;
+    for (size_t fi = 0; fi < xf.size(); ++fi) {
+        for (size_t gi = (xi == yi ? fi + 1 : 0); gi < yf.size(); ++gi) {
+            if (!boxesNear(xBox[fi], yBox[gi])) continue;
+            if (addJunctionPoints(xf[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
+            if (addJunctionPoints(yf[gi], xf[fi])) yBox[gi] = pointBox(yf[gi]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps, with candidate pairs from the index, visited in the order of an all-pairs scan
+
+namespace {
+// Removes every brush without faces, each replaced by the current last brush, exactly as a scan
+// from the front would; `empty` holds the positions of the faceless brushes.
+void removeEmptyBrushes(std::vector<Brush>& brushes, std::set<size_t>& empty, std::vector<uint32_t>& idAt,
+                        std::vector<size_t>& indexOf) {
+    while (!empty.empty()) {
+        size_t hole = *empty.begin();
+        size_t last = brushes.size() - 1;
+        if (hole != last) {
+            brushes[hole] = std::move(brushes[last]);
+            idAt[hole] = idAt[last];
+            indexOf[idAt[hole]] = hole;
+            // When the moved brush is faceless too, the hole is examined again.
+            if (!empty.erase(last)) empty.erase(hole);
+        } else {
+            empty.erase(hole);
+        }
+        brushes.pop_back();
+        idAt.pop_back();
+    }
+}
+
+// Visits every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The
+// brush bounds do not change during steps 2 and 3.
+template <typename PairWork>
+void forEachNeighbourPair(std::vector<Brush>& brushes, PairWork work) {
+    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+    for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
+    std::vector<uint32_t> found;
+    for (size_t x = 0; x < brushes.size(); ++x) {
+        index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
+        std::sort(found.begin(), found.end());
+        for (uint32_t y : found)
+            if (y >= x && csg_neighbours(brushes[x], brushes[y])) work(x, y);
+    }
+}
+}  // namespace
+
+void csg_subtract_brushes(std::vector<Brush>& brushes) {
+    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+    std::vector<uint32_t> idAt(brushes.size());
+    std::vector<size_t> indexOf(brushes.size());
+    std::set<size_t> empty;
+    for (uint32_t i = 0; i < brushes.size(); ++i) {
+        idAt[i] = i;
+        indexOf[i] = i;
+        if (brushes[i].faces.empty()) empty.insert(i);
+        else index.insert(i, brushes[i].bounds);
+    }
+    std::vector<uint32_t> found;
+    std::vector<size_t> later;
+    for (size_t i = 0; i < brushes.size(); ++i) {
+        if (!brushes[i].cutter) continue;
+        const Brush a = brushes[i];
+        const size_t end = brushes.size();
+        index.query(a.bounds, 0.0f, found);
+        later.clear();
+        for (uint32_t id : found)
+            if (indexOf[id] > i && indexOf[id] < end) later.push_back(indexOf[id]);
+        std::sort(later.begin(), later.end());
+        std::vector<Brush> fragments;
+        for (size_t j : later) {
+            if (!csg_subtract_candidate(a, brushes[j])) continue;
+            csg_subtract(a, brushes[j], fragments);
+            index.remove(idAt[j]);
+            empty.insert(j);
+        }
+        for (Brush& f : fragments) {
+            uint32_t id = static_cast<uint32_t>(indexOf.size());
+            indexOf.push_back(brushes.size());
+            idAt.push_back(id);
+            index.insert(id, f.bounds);
+            brushes.push_back(std::move(f));
+        }
+        removeEmptyBrushes(brushes, empty, idAt, indexOf);
+    }
+}
+
+void csg_remove_back_to_back(std::vector<Brush>& brushes) {
+    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { csg_remove_pair(brushes, x, y); });
+}
+
+void csg_fix_t_junctions(std::vector<Brush>& brushes) {
+    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { csg_fix_pair(brushes, x, y); });
+}
+
+bool run_csg(MapDocument& document) {
+    if (document.entities.empty()) return true;
+    std::vector<Brush>& world = document.entities.front().brushes;
+    csg_subtract_brushes(world);
+    csg_remove_back_to_back(world);
+    csg_fix_t_junctions(world);
+    return true;
+}
