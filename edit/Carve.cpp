@@ -48,6 +48,7 @@ bool subtractBrush(const Brush& cutter, Brush& target, std::vector<Brush>& piece
             return false;
         }
         if (!outside.faces.empty()) {
+            outside.colour = target.colour;  // the clip rebuilds the record from scratch
             outside.selected = 0;
             pieces.push_back(std::move(outside));
         }

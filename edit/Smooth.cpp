@@ -58,6 +58,8 @@ void smoothSelection(Selection& selection, float depth) {
                 continue;
             }
             releaseFaceTextures(brush);
+            cut.colour = brush.colour;  // the clip rebuilds the record from scratch
+            cut.selected = brush.selected;
             brush = std::move(cut);
             resolveFaceTextures(brush);
         }
