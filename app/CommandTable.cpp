@@ -1,0 +1,18 @@
+#include "app/CommandTable.h"
+
+bool CommandTable::run(Shell& shell, int command) const {
+    auto found = handlers_.find(command);
+    if (found == handlers_.end()) return false;
+    found->second(shell);
+    return true;
+}
+
+const DialogTable::Runner* DialogTable::find(int number) const {
+    auto found = runners_.find(number);
+    return found == runners_.end() ? nullptr : &found->second;
+}
+
+void installAllCommands(CommandTable& commands, DialogTable&) {
+    installShellCommands(commands);
+    installFileCommands(commands);
+}

@@ -1,0 +1,92 @@
+// New, Open, Save and Save as.
+#include <fstream>
+
+#include "app/CommandTable.h"
+#include "app/EditorGlobals.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "app/Shell.h"
+#include "app/StatusBar.h"
+
+namespace {
+constexpr const char* kMapType = "MAP";
+constexpr const char* kFileCaption = "DivuDireor";
+
+void addWorldEntity(EditorGlobals& globals) {
+    Entity world;
+    globals.entDefs.applyClass("worldspawn", world);
+    globals.document.appendEntity(world);
+}
+}  // namespace
+
+void Shell::NewMap() {
+    globals.document.clear();
+    addWorldEntity(globals);
+    globals.texMgr.releaseAll();
+    state.currentFileName = kUntitledMap;
+    UpdateTitle();
+    RefreshViewsAndStatus();
+}
+
+bool Shell::OpenMap(const std::string& path) {
+    // An unreadable file leaves the open map as it is.
+    if (!std::ifstream(path, std::ios::binary)) {
+        ShowMessage("Dosya acilamadi: " + path, kFileCaption, MessageIcon::Warning);
+        return false;
+    }
+    globals.selection.clearAll();
+    globals.document.clear();
+    // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
+    globals.texMgr.releaseAll();
+    if (statusBar_) globals.document.progress = [this](long done, long total) { statusBar_->setProgress(done, total); };
+    const bool whole = globals.document.load(path);
+    globals.document.progress = nullptr;
+    if (globals.document.entities.empty()) addWorldEntity(globals);
+    globals.document.resolveTextures();
+    globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
+    if (!whole) {
+        // Saving what was read over the file would lose its unread rest: the map stays untitled.
+        state.currentFileName = kUntitledMap;
+        UpdateTitle();
+        RefreshViewsAndStatus();
+        ShowMessage("Harita dosyasi tam okunamadi: " + path, kFileCaption, MessageIcon::Warning);
+        return false;
+    }
+    state.currentFileName = path;
+    UpdateTitle();
+    RefreshViewsAndStatus();
+    return true;
+}
+
+bool Shell::SaveMap(const std::string& path) {
+    globals.selection.clearAll();
+    const bool saved = globals.document.save(path);
+    RefreshViewsAndStatus();
+    if (!saved) ShowMessage("Dosya kaydedilemedi: " + path, kFileCaption, MessageIcon::Warning);
+    return saved;
+}
+
+void Shell::OpenCommand() {
+    if (std::optional<std::string> path = platform.chooseOpenFile(mainWindow_, openFileRequest(kMapType)))
+        OpenMap(*path);
+}
+
+void Shell::SaveCommand() {
+    if (state.currentFileName == kUntitledMap) SaveAsCommand();
+    else SaveMap(state.currentFileName);
+}
+
+void Shell::SaveAsCommand() {
+    std::optional<std::string> path = platform.chooseSaveFile(mainWindow_, saveFileRequest(kMapType));
+    if (!path) return;
+    SaveMap(*path);
+    state.currentFileName = *path;
+    UpdateTitle();
+}
+
+void installFileCommands(CommandTable& table) {
+    table.add(kCmdNew, [](Shell& s) { s.NewMap(); });
+    table.add(kCmdOpen, [](Shell& s) { s.OpenCommand(); });
+    table.add(kCmdSave, [](Shell& s) { s.SaveCommand(); });
+    table.add(kCmdSaveAs, [](Shell& s) { s.SaveAsCommand(); });
+}

@@ -1,0 +1,70 @@
+// The main key handler: function keys first, then the first row of the key table whose keys are
+// all held acts, and no later row is tried (so Ctrl+T held with Ctrl+S does not save).
+#include <initializer_list>
+
+#include "app/EditorGlobals.h"
+#include "app/MenuCommands.h"
+#include "app/Shell.h"
+#include "views/KeyCodes.h"
+
+namespace {
+
+constexpr int kVkF5 = kVkF1 + 4;
+constexpr int kVkF6 = kVkF1 + 5;
+constexpr int kVkF7 = kVkF1 + 6;
+constexpr int kVkF8 = kVkF1 + 7;
+
+struct KeyRow {
+    std::initializer_list<int> keys;  // all held
+    void (*action)(Shell&);           // null: the row matches and does nothing (yet)
+};
+
+void command(Shell& shell, int number) { shell.HandleCommand(number); }
+
+// Rows whose action comes with a later dialog or tool still take their turn in the order.
+const KeyRow kKeyRows[] = {
+    {{kVkOpenBracket}, [](Shell& s) { s.HalveGrid(); }},
+    {{kVkCloseBracket}, [](Shell& s) { s.DoubleGrid(); }},
+    {{kVkControl, 'T'}, nullptr},
+    {{kVkControl, 'K'}, [](Shell& s) { command(s, kCmdShapeBuilder); s.RefreshViewsAndStatus(); }},
+    {{kVkControl, 'R'}, [](Shell& s) { command(s, kCmdSaveAs); }},
+    {{kVkControl, kVkReturn}, nullptr},  // entity properties
+    {{kVkControl, 'E'}, nullptr},        // link to entity
+    {{kVkControl, kVkShift, 'C'}, [](Shell& s) { command(s, kCmdCarve); }},
+    {{kVkControl, 'H'}, [](Shell& s) { command(s, kCmdHollow); }},
+    {{kVkControl, 'A'}, [](Shell& s) { command(s, kCmdAdjustSelection); }},
+    {{kVkControl, 'W'}, [](Shell& s) { command(s, kCmdWorldSpawn); }},
+    {{kVkControl, 'B'}, [](Shell& s) { command(s, kCmdMapStatistics); }},
+    {{kVkControl, 'D'}, [](Shell& s) { command(s, kCmdToWorld); s.RefreshViewsAndStatus(); }},
+    {{kVkControl, 'V'}, [](Shell& s) { command(s, kCmdPaste); }},
+    {{kVkControl, 'C'}, [](Shell& s) { command(s, kCmdCopy); }},
+    {{kVkControl, 'N'}, [](Shell& s) { command(s, kCmdNew); s.RefreshViewsAndStatus(); }},
+    {{kVkControl, 'O'}, [](Shell& s) { command(s, kCmdOpen); }},
+    {{kVkControl, 'S'}, [](Shell& s) { command(s, kCmdSave); }},
+    {{kVkControl, 'X'}, [](Shell& s) { s.closeMainWindow(); }},
+    // Delete while the region shows the selection bounds comes with the work-mode actions.
+};
+
+bool held(const Shell& shell, std::initializer_list<int> keys) {
+    for (int key : keys)
+        if (!shell.state.keyDown[key]) return false;
+    return true;
+}
+
+}  // namespace
+
+void Shell::HandleKey(int code) {
+    if (code >= kVkF1 && code <= kVkF5) SetWorkMode(code - kVkF1);
+    else if (code == kVkF6) {
+        const int next = static_cast<int>(nextSelectionKind(static_cast<SelectionKind>(state.view.selectionKind)));
+        SetSelectionKind(next);
+        RefreshViewsAndStatus();
+    } else if (code == kVkF7) HandleCommand(kCmdToolBar);
+    else if (code == kVkF8) HandleCommand(kCmdButtonBar);
+
+    for (const KeyRow& row : kKeyRows) {
+        if (!held(*this, row.keys)) continue;
+        if (row.action) row.action(*this);
+        return;
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <vector>
+
+#include "core/MapDocument.h"
+
+// The first selected object of one kind in entity order, then object order; null when none is.
+template <typename Object, typename Document>
+auto* firstSelected(Document& document, std::vector<Object> Entity::*list) {
+    using Result = std::conditional_t<std::is_const_v<Document>, const Object, Object>;
+    for (auto& entity : document.entities)
+        for (auto& object : entity.*list)
+            if (object.selected) return static_cast<Result*>(&object);
+    return static_cast<Result*>(nullptr);
+}
