@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/CsgStage.h"
+#include "core/BrushGeometry.h"
+#include "tests/compiler/MapGenerator.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct LogLines {
+    std::vector<std::string> progress, errors;
+    CompileLog log{[this](const std::string& l) { progress.push_back(l); },
+                   [this](const std::string& l) { errors.push_back(l); }};
+};
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("divudire_csg_" + name)).string();
+}
+
+// The world as the brush dump writes it: every point and normal, in order.
+std::string dumpText(const MapDocument& doc) {
+    LogLines l;
+    std::string path = tempPath("dump.brs");
+    EXPECT_TRUE(dump_brushes(doc, path, l.log));
+    std::string text = readFile(path);
+    std::filesystem::remove(path);
+    return text;
+}
+
+MapDocument worldOf(std::vector<Brush> brushes, const std::string& cls = "worldspawn") {
+    MapDocument doc;
+    Entity e = testmap::entityOf(cls);
+    e.brushes = std::move(brushes);
+    doc.entities.push_back(e);
+    mark_world_brushes(doc);
+    return doc;
+}
+
+float volumeOf(const Brush& b) {
+    // Divergence theorem over the face fans.
+    float v = 0.0f;
+    for (const Face& f : b.faces)
+        for (size_t i = 1; i + 1 < f.points.size(); ++i)
+            v += dot(f.points[0], cross(f.points[i], f.points[i + 1])) / 6.0f;
+    return v;
+}
+
+float totalVolume(const std::vector<Brush>& brushes) {
+    float v = 0.0f;
+    for (const Brush& b : brushes) v += volumeOf(b);
+    return v;
+}
+
+float totalArea(const std::vector<Brush>& brushes) {
+    float a = 0.0f;
+    for (const Brush& b : brushes)
+        for (const Face& f : b.faces) a += f.area();
+    return a;
+}
+
+// ---- the plain all-pairs form of the three steps: the oracle for the indexed version ----
+
+void oracleSubtract(std::vector<Brush>& brushes) {
+    for (size_t i = 0; i < brushes.size(); ++i) {
+        const Brush a = brushes[i];
+        if (!a.cutter) continue;
+        const size_t end = brushes.size();
+        std::vector<Brush> fragments;
+        for (size_t j = i + 1; j < end; ++j)
+            if (csg_subtract_candidate(a, brushes[j])) csg_subtract(a, brushes[j], fragments);
+        for (Brush& f : fragments) brushes.push_back(f);
+        for (size_t k = 0; k < brushes.size();) {
+            if (brushes[k].faces.empty()) swapRemove(brushes, k);
+            else ++k;
+        }
+    }
+}
+
+template <typename Work>
+void oraclePairs(std::vector<Brush>& brushes, Work work) {
+    for (size_t x = 0; x < brushes.size(); ++x)
+        for (size_t y = x; y < brushes.size(); ++y)
+            if (csg_neighbours(brushes[x], brushes[y])) work(brushes, x, y);
+}
+
+TEST(CsgMarking, WorldFlagsFollowTheExactClassName) {
+    struct Case {
+        const char* cls;
+        uint8_t expected;
+    } cases[] = {{"worldspawn", 1}, {"Worldspawn", 0}, {"worldspawn ", 0}, {"func_door", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        MapDocument doc = worldOf({testmap::box({0, 0, 0}, {64, 64, 64})}, c.cls);
+        doc.entities[0].brushes[0].cutter = 1 - c.expected;
+        EXPECT_EQ(doc.entities[0].brushes[0].cutter, 1 - c.expected);
+        mark_world_brushes(doc);
+        EXPECT_EQ(doc.entities[0].brushes[0].cutter, c.expected) << c.cls;
+        EXPECT_EQ(doc.entities[0].brushes[0].target, c.expected) << c.cls;
+    }
+    MapDocument none = worldOf({testmap::box({0, 0, 0}, {64, 64, 64})});
+    none.entities[0].keys.clear();
+    mark_world_brushes(none);
+    EXPECT_EQ(none.entities[0].brushes[0].cutter, 0);
+}
+
+TEST(CsgDump, WritesSharedVerticesAndFaceIndicesWithCrLf) {
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {64, 32, 16})});
+    Entity door = testmap::entityOf("func_door");
+    door.brushes.push_back(testmap::box({100, 0, 0}, {110, 10, 10}));
+    doc.entities.push_back(door);
+    std::string text = dumpText(doc);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    EXPECT_EQ(text.rfind("\r\n"), text.size() - 2);
+    std::string lf;
+    for (char c : text)
+        if (c != '\r') lf += c;
+    EXPECT_EQ(lf.rfind("BRUSHES: 2\nBRUSH: 0\nOWNER: 0\nNumVerts: 8\n", 0), 0u) << lf.substr(0, 80);
+    EXPECT_NE(lf.find("BRUSH: 1\nOWNER: 1\nNumVerts: 8\n"), std::string::npos);
+    EXPECT_NE(lf.find("V: 64.000000 32.000000 16.000000\n"), std::string::npos);
+    EXPECT_NE(lf.find("NumFaces: 6\nN: 1.000000 0.000000 0.000000\nNumVerts: 4\nV: "), std::string::npos);
+    // Every face index names one of the eight shared vertices.
+    std::istringstream in(lf);
+    std::string line;
+    int faceIndexLines = 0;
+    bool inFaces = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("NumFaces:", 0) == 0) inFaces = true;
+        if (line.rfind("BRUSH:", 0) == 0) inFaces = false;
+        if (inFaces && line.rfind("V: ", 0) == 0) {
+            int index = std::stoi(line.substr(3));
+            EXPECT_GE(index, 0);
+            EXPECT_LT(index, 8);
+            ++faceIndexLines;
+        }
+    }
+    EXPECT_EQ(faceIndexLines, 2 * 6 * 4);
+}
+
+// A prism with many sides: 2 * sides vertices.
+Brush prism(int sides) {
+    std::vector<PlaneDef> planes;
+    for (int i = 0; i < sides; ++i) {
+        float a = 2.0f * 3.14159265f * i / sides;
+        Vector3 n{std::cos(a), std::sin(a), 0.0f};
+        Vector3 p = n * 500.0f;
+        Vector3 t{-n.y, n.x, 0.0f};
+        PlaneDef d;
+        d.p[0] = p;
+        d.p[1] = p + Vector3{0, 0, 64};
+        d.p[2] = p + t * 64.0f;
+        d.normal = planeNormalFromPoints(d.p[0], d.p[1], d.p[2]);
+        if (dot(d.normal, n) < 0) {
+            std::swap(d.p[1], d.p[2]);
+            d.normal = planeNormalFromPoints(d.p[0], d.p[1], d.p[2]);
+        }
+        planes.push_back(d);
+    }
+    planes.push_back(testmap::boxPlane(2, 1, {0, 0, 64}, "a"));
+    planes.push_back(testmap::boxPlane(2, -1, {0, 0, 0}, "a"));
+    Brush b;
+    buildBrush(b, planes);
+    return b;
+}
+
+TEST(CsgDump, EndsAtTheVertexLimitButCsgStillRuns) {
+    Brush big = prism(101);  // 202 vertices
+    ASSERT_EQ(big.faces.size(), 103u);
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8}), big, testmap::box({0, 0, 0}, {8, 8, 8})});
+    LogLines l;
+    std::string path = tempPath("limit.brs");
+    EXPECT_FALSE(dump_brushes(doc, path, l.log));
+    ASSERT_EQ(l.errors.size(), 1u);
+    EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
+    std::string text = readFile(path);
+    std::filesystem::remove(path);
+    // The first brush is complete; the second stops after its header; the third never appears.
+    EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);
+    EXPECT_EQ(text.find("BRUSH: 2"), std::string::npos);
+    csg_subtract_brushes(doc.entities[0].brushes);
+    // The prism around the first box is cut into pieces outside it, and the third box (equal to
+    // the first) vanishes: nothing after the first brush overlaps it.
+    const auto& brushes = doc.entities[0].brushes;
+    EXPECT_GT(brushes.size(), 2u);
+    for (size_t i = 1; i < brushes.size(); ++i) EXPECT_FALSE(brushesIntersect(brushes[0], brushes[i])) << i;
+}
+
+TEST(CsgDump, UnwritablePathIsReported) {
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8})});
+    LogLines l;
+    EXPECT_FALSE(dump_brushes(doc, "/nonexistent-dir/x.brs", l.log));
+    ASSERT_EQ(l.errors.size(), 1u);
+    EXPECT_EQ(l.errors[0], "Couldnt open file: /nonexistent-dir/x.brs\n");
+}
+
+TEST(CsgSubtract, LaterBrushLosesTheOverlapAndVolumeIsKept) {
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({32, 32, 32}, {96, 96, 96})});
+    csg_subtract_brushes(doc.entities[0].brushes);
+    const auto& brushes = doc.entities[0].brushes;
+    // The first brush keeps its volume; the second is split into pieces outside it.
+    EXPECT_NEAR(volumeOf(brushes[0]), 64.f * 64 * 64, 1.0f);
+    EXPECT_GT(brushes.size(), 2u);
+    EXPECT_NEAR(totalVolume(brushes), 64.f * 64 * 64 * 2 - 32.f * 32 * 32, 1.0f);
+    for (size_t i = 1; i < brushes.size(); ++i)
+        EXPECT_FALSE(brushesIntersect(brushes[0], brushes[i])) << i;
+}
+
+TEST(CsgSubtract, CasesOfContainmentAndTouching) {
+    struct Case {
+        const char* what;
+        Vector3 lo0, hi0, lo1, hi1;
+        size_t brushes;  // after CSG
+        float volume;
+    } cases[] = {
+        {"inside an earlier brush vanishes", {0, 0, 0}, {64, 64, 64}, {16, 16, 16}, {32, 32, 32}, 1, 64.f * 64 * 64},
+        {"containing brush becomes six fragments", {16, 16, 16}, {32, 32, 32}, {0, 0, 0}, {64, 64, 64}, 7,
+         64.f * 64 * 64},
+        {"touching brushes are not cut", {0, 0, 0}, {64, 64, 64}, {64, 0, 0}, {128, 64, 64}, 2, 2 * 64.f * 64 * 64},
+        {"overlap of 0.02 is not cut", {0, 0, 0}, {64, 64, 64}, {63.98f, 0, 0}, {128, 64, 64}, 2,
+         64.f * 64 * 64 + 64.02f * 64 * 64},
+    };
+    for (const Case& c : cases) {
+        MapDocument doc = worldOf({testmap::box(c.lo0, c.hi0), testmap::box(c.lo1, c.hi1)});
+        csg_subtract_brushes(doc.entities[0].brushes);
+        EXPECT_EQ(doc.entities[0].brushes.size(), c.brushes) << c.what;
+        EXPECT_NEAR(totalVolume(doc.entities[0].brushes), c.volume, 2.0f) << c.what;
+    }
+}
+
+TEST(CsgSubtract, OnlyTheWorldOfClassWorldspawnIsCut) {
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({32, 0, 0}, {96, 64, 64})},
+                              "world_of_other_name");
+    Entity door = testmap::entityOf("func_door");
+    door.brushes = {testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({32, 0, 0}, {96, 64, 64})};
+    doc.entities.push_back(door);
+    mark_world_brushes(doc);
+    std::string doorBefore = dumpText(doc).substr(dumpText(doc).find("OWNER: 1"));
+    run_csg(doc);
+    EXPECT_EQ(doc.entities[0].brushes.size(), 2u);
+    EXPECT_NEAR(totalVolume(doc.entities[0].brushes), 2 * 64.f * 64 * 64, 1.0f);
+    EXPECT_EQ(dumpText(doc).substr(dumpText(doc).find("OWNER: 1")), doorBefore);
+}
+
+TEST(CsgBackToBack, CoincidentFacesVanishAndPartialCoverKeepsTheRest) {
+    // Same-size neighbours: the shared faces disappear from both.
+    MapDocument same = worldOf({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({64, 0, 0}, {128, 64, 64})});
+    run_csg(same);
+    EXPECT_EQ(same.entities[0].brushes[0].faces.size(), 5u);
+    EXPECT_EQ(same.entities[0].brushes[1].faces.size(), 5u);
+    EXPECT_NEAR(totalArea(same.entities[0].brushes), 10 * 64.f * 64, 1.0f);
+
+    // A small box against a big one: the small face vanishes, the big face keeps a ring of pieces.
+    MapDocument part = worldOf({testmap::box({0, 0, 0}, {64, 128, 128}), testmap::box({64, 32, 32}, {96, 64, 64})});
+    run_csg(part);
+    const auto& b = part.entities[0].brushes;
+    EXPECT_EQ(b[1].faces.size(), 5u);
+    float bigFaceArea = 0.0f;
+    for (const Face& f : b[0].faces)
+        if (f.normal.x > 0.99f) bigFaceArea += f.area();
+    EXPECT_NEAR(bigFaceArea, 128.f * 128 - 32.f * 32, 1.0f);
+    // Faces that only meet along an edge are not touched.
+    MapDocument apart = worldOf({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({64, 64, 0}, {128, 128, 64})});
+    run_csg(apart);
+    EXPECT_EQ(apart.entities[0].brushes[0].faces.size(), 6u);
+    EXPECT_EQ(apart.entities[0].brushes[1].faces.size(), 6u);
+}
+
+TEST(CsgTJunctions, NeighbourCornersAreInsertedIntoLongEdges) {
+    // Two short boxes on top of one long one: their corners split the long box's top edges.
+    MapDocument doc = worldOf({testmap::box({0, 0, 0}, {128, 64, 64}), testmap::box({0, 0, 64}, {64, 64, 128}),
+                               testmap::box({64, 0, 64}, {128, 64, 128})});
+    run_csg(doc);
+    const auto& b = doc.entities[0].brushes;
+    auto hasPoint = [](const Face& f, const Vector3& p) {
+        for (const Vector3& q : f.points)
+            if (manhattan(q, p) < 0.01f) return true;
+        return false;
+    };
+    int split = 0;
+    for (const Face& f : b[0].faces) {
+        if (std::fabs(f.normal.y) > 0.99f) {
+            EXPECT_TRUE(hasPoint(f, {64, f.points[0].y, 64})) << "side face lacks the junction point";
+            EXPECT_EQ(f.points.size(), 5u);
+            ++split;
+        }
+    }
+    EXPECT_EQ(split, 2);
+    for (const Brush& brush : b)
+        for (const Face& f : brush.faces) EXPECT_GE(f.points.size(), 3u);
+}
+
+// The indexed steps must give byte-identical results to the all-pairs scan.
+TEST(CsgOracle, IndexedStepsMatchTheAllPairsScanOnGeneratedMaps) {
+    struct Case {
+        int brushes;
+        unsigned seed;
+    } cases[] = {{60, 1}, {250, 2}, {400, 3}};
+    for (const Case& c : cases) {
+        MapDocument indexed = testmap::rooms(c.brushes, c.seed);
+        mark_world_brushes(indexed);
+        MapDocument plain = indexed;
+        auto& a = indexed.entities[0].brushes;
+        auto& p = plain.entities[0].brushes;
+
+        csg_subtract_brushes(a);
+        oracleSubtract(p);
+        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "subtraction, seed " << c.seed;
+        EXPECT_GT(a.size(), static_cast<size_t>(c.brushes) / 2);
+
+        csg_remove_back_to_back(a);
+        oraclePairs(p, csg_remove_pair);
+        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "back-to-back faces, seed " << c.seed;
+
+        csg_fix_t_junctions(a);
+        oraclePairs(p, csg_fix_pair);
+        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "T-junctions, seed " << c.seed;
+    }
+}
+
+TEST(CsgOracle, ScrambledOrderWithEmptyAndNonCutterBrushesMatches) {
+    MapDocument indexed = testmap::rooms(120, 9);
+    mark_world_brushes(indexed);
+    auto& a = indexed.entities[0].brushes;
+    std::mt19937 rng(4);
+    std::shuffle(a.begin(), a.end(), rng);
+    a.insert(a.begin() + 5, Brush());  // faceless brushes are removed on the way
+    a.push_back(Brush());
+    for (size_t i = 0; i < a.size(); i += 7) a[i].cutter = 0;
+    for (size_t i = 3; i < a.size(); i += 11) a[i].target = 0;
+    MapDocument plain = indexed;
+    csg_subtract_brushes(a);
+    oracleSubtract(plain.entities[0].brushes);
+    EXPECT_EQ(dumpText(indexed), dumpText(plain));
+}
+
+TEST(CsgBadInput, DegenerateAndNonFiniteBrushesEndWithoutCrash) {
+    Brush flat = testmap::box({0, 0, 0}, {64, 64, 64});
+    for (Face& f : flat.faces)
+        for (Vector3& p : f.points) p.z = 0.0f;  // all faces collapsed onto one plane
+    Brush nan = testmap::box({0, 0, 0}, {64, 64, 64});
+    nan.faces[0].points[0].x = std::nanf("");
+    nan.computeBounds();
+    Brush huge = testmap::box({-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f});
+    MapDocument doc = worldOf({flat, nan, huge, testmap::box({0, 0, 0}, {32, 32, 32}), prism(150)});
+    EXPECT_TRUE(run_csg(doc));
+    for (const Brush& b : doc.entities[0].brushes) EXPECT_FALSE(b.faces.empty());
+}
+
+}  // namespace
