@@ -1,6 +1,8 @@
 // The driver's entry points of the lighting and output stages, on the compile context.
 #include "compiler/LevelStages.h"
 
+#include <new>
+
 #include "compiler/CompileJob.h"
 #include "compiler/EntityWriter.h"
 #include "compiler/LevelData.h"
@@ -17,9 +19,16 @@ MaterialList materialList(const CompileContext& context) {
 }  // namespace
 
 bool run_lighting(CompileContext& context) {
-    context.lighting = std::make_shared<LightingWorkspace>();
-    return run_lighting(*context.lighting, context.voxelGrid, context.rayGrid, context.document, context.log,
-                        context.threads);
+    try {
+        context.lighting = std::make_shared<LightingWorkspace>();
+        return run_lighting(*context.lighting, context.voxelGrid, context.rayGrid, context.document, context.log,
+                            context.threads);
+    } catch (const std::bad_alloc&) {
+        // The compile cannot go on: the driver frees everything and writes no LEV.
+        context.lighting.reset();
+        context.fatal = true;
+        return false;
+    }
 }
 
 bool write_rad(CompileContext& context) {
