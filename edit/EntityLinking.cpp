@@ -5,16 +5,6 @@
 #include "edit/Selection.h"
 
 namespace {
-bool holdsSelectedObjects(const Entity& e) {
-    for (const Brush& b : e.brushes)
-        if (b.selected) return true;
-    for (const Mesh& m : e.meshes)
-        if (m.selected) return true;
-    for (const Patch& p : e.patches)
-        if (p.selected) return true;
-    return false;
-}
-
 int countSelectedObjects(const Entity& e) {
     int n = 0;
     for (const Brush& b : e.brushes) n += b.selected ? 1 : 0;
@@ -54,7 +44,7 @@ void linkToEntity(Selection& selection, Prompt& prompt) {
     int owners = 0;
     size_t owner = 0;
     for (size_t i = 1; i < document.entities.size(); ++i) {
-        if (!holdsSelectedObjects(document.entities[i])) continue;
+        if (countSelectedObjects(document.entities[i]) == 0) continue;
         ++owners;
         owner = i;
     }

@@ -48,6 +48,21 @@ inline Brush box(const Vector3& min, const Vector3& max, const std::string& text
     return b;
 }
 
+// A flat 3 x 3 patch 16 units square at (x, 0, z), with s and t running 0 .. 1 over its grid.
+inline Patch flatPatch(float x, float z = 0.0f) {
+    Patch p;
+    p.rows = p.columns = 3;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) {
+            PatchPoint pt;
+            pt.setPosition({x + 8.0f * k, 8.0f * r, z});
+            pt.s = 0.5f * k;
+            pt.t = 0.5f * r;
+            p.points.push_back(pt);
+        }
+    return p;
+}
+
 inline MapDocument worldWith(const std::vector<Brush>& brushes) {
     MapDocument doc;
     Entity world;

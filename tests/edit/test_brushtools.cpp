@@ -91,18 +91,6 @@ TEST(CutSize, ChoiceIsReadAsAPositiveWholeNumber) {
 
 // ---- moving objects between entities ----------------------------------------------------------
 
-Patch flatPatch(float x) {
-    Patch p;
-    p.rows = p.columns = 3;
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) {
-            PatchPoint pt;
-            pt.setPosition({x + 8.0f * k, 8.0f * r, 0});
-            p.points.push_back(pt);
-        }
-    return p;
-}
-
 Entity brushEntity(const char* cls, const Vector3& at, bool withOrigin = false) {
     Entity e;
     e.setKey("classname", cls);

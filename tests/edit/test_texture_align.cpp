@@ -390,16 +390,7 @@ TEST(TextureModeClick, ApplyTextureReplacesTheSlot) {
 // A world entity with a patch (0) and a mesh (0), both textured "tex/old".
 struct PatchMeshScene : TextureScene {
     PatchMeshScene() {
-        Patch p;
-        p.rows = p.columns = 3;
-        for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 3; ++k) {
-                PatchPoint pt;
-                pt.setPosition({8.0f * k, 8.0f * r, 100});
-                pt.s = 0.5f * k;
-                pt.t = 0.5f * r;
-                p.points.push_back(pt);
-            }
+        Patch p = flatPatch(0, 100);
         p.texturePath = "tex/old@64x64";
         p.textureName = "tex/old";
         p.textureSlot = resolver.load(p.texturePath);
