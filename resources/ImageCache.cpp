@@ -86,8 +86,11 @@ FittedSize fitImage(int width, int height, int boxWidth, int boxHeight) {
     if (width <= 0 || height <= 0 || boxWidth <= 0 || boxHeight <= 0) return {0, 0};
     bool tooWide = width > boxWidth, tooTall = height > boxHeight;
     if (!tooWide && !tooTall) return {width, height};
-    if (tooTall && !tooWide) return {width * boxHeight / height, boxHeight};
-    if (tooWide && !tooTall) return {boxWidth, height * boxWidth / width};
-    if (width > height) return {boxWidth, (height * boxWidth / width) * boxHeight / boxWidth};
-    return {(width * boxHeight / height) * boxWidth / boxHeight, boxHeight};
+    if (tooTall && !tooWide) return {static_cast<int>(static_cast<long long>(width) * boxHeight / height), boxHeight};
+    if (tooWide && !tooTall) return {boxWidth, static_cast<int>(static_cast<long long>(height) * boxWidth / width)};
+    // Too big both ways: the tighter side decides, so the image keeps its shape in any box (in a
+    // square box this is the wider-than-tall test).
+    if (static_cast<long long>(width) * boxHeight > static_cast<long long>(height) * boxWidth)
+        return {boxWidth, static_cast<int>(static_cast<long long>(height) * boxWidth / width)};
+    return {static_cast<int>(static_cast<long long>(width) * boxHeight / height), boxHeight};
 }
