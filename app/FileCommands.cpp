@@ -1,4 +1,5 @@
 // New, Open, Save and Save as.
+#include <filesystem>
 #include <fstream>
 
 #include "app/CommandTable.h"
@@ -29,8 +30,9 @@ void Shell::NewMap() {
 }
 
 bool Shell::OpenMap(const std::string& path) {
-    // An unreadable file leaves the open map as it is.
-    if (!std::ifstream(path, std::ios::binary)) {
+    // An unreadable file (or a folder) leaves the open map as it is.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary)) {
         ShowMessage("Dosya acilamadi: " + path, kFileCaption, MessageIcon::Warning);
         return false;
     }
@@ -45,11 +47,11 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.resolveTextures();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     if (!whole) {
-        // Saving what was read over the file would lose its unread rest: the map stays untitled.
+        // A read error midway: saving what arrived over the file would lose the rest, so it stays untitled.
         state.currentFileName = kUntitledMap;
         UpdateTitle();
         RefreshViewsAndStatus();
-        ShowMessage("Harita dosyasi tam okunamadi: " + path, kFileCaption, MessageIcon::Warning);
+        ShowMessage("Dosya acilamadi: " + path, kFileCaption, MessageIcon::Warning);
         return false;
     }
     state.currentFileName = path;

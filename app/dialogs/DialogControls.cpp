@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFont>
-#include <QWidget>
+#include <QPushButton>
 
 QString dialogName(int number) { return QStringLiteral("dlg%1").arg(number); }
 
@@ -14,6 +16,26 @@ QString controlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 void nameDialog(QWidget* dialog, int number, const char* caption) {
     dialog->setObjectName(dialogName(number));
     dialog->setWindowTitle(QString::fromUtf8(caption));
+}
+
+QWidget* makeOkCancel(QDialog* dialog, int okId, int cancelId) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Iptal"), QDialogButtonBox::RejectRole);
+    ok->setObjectName(controlName(okId));
+    cancel->setObjectName(controlName(cancelId));
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+QWidget* makeCloseButton(QDialog* dialog, const char* text, int id) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* close = buttons->addButton(QString::fromUtf8(text), QDialogButtonBox::RejectRole);
+    close->setObjectName(controlName(id));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 QString toQt(const std::string& text) { return QString::fromStdString(text); }

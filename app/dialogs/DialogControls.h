@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 // Object names that carry a dialog's or a control's number, so tests and tooling find them:
@@ -23,6 +24,10 @@ W* makeControl(int id, QWidget* parent, Args&&... args) {
 
 // Marks a dialog with its number and caption.
 void nameDialog(QWidget* dialog, int number, const char* caption);
+// "Tamam" (the default button, accepting) and "Iptal" (rejecting) with the given control numbers.
+QWidget* makeOkCancel(QDialog* dialog, int okId = kControlOk, int cancelId = kControlCancel);
+// One button that closes the dialog as Escape does.
+QWidget* makeCloseButton(QDialog* dialog, const char* text, int id = kControlCancel);
 
 QString toQt(const std::string& text);
 std::string fromQt(const QString& text);

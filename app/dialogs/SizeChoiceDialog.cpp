@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogControls.h"
@@ -38,15 +36,7 @@ SizeChoiceDialog::SizeChoiceDialog(int number, const std::string& label, const s
     if (preselected < choices.size()) list_->setCurrentIndex(static_cast<int>(preselected));
     layout->addWidget(list_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Iptal"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(controlName(kControlOk));
-    cancel->setObjectName(controlName(kControlCancel));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(makeOkCancel(this));
 }
 
 std::string SizeChoiceDialog::chosen() const { return fromQt(list_->currentText()); }
