@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "brushtools_fixtures.h"
 #include "edit/BrushTools.h"
+#include "edit/Carve.h"
+#include "edit/Clip.h"
 #include "edit/EntityLinking.h"
 #include "edit/Smooth.h"
 
@@ -262,6 +265,53 @@ TEST(MoveToWorld, BringsSelectedObjectsHomeAndDropsEmptiedEntities) {
     EXPECT_TRUE(lamp);
     EXPECT_EQ(s.selection.brushCount, 2);
     EXPECT_EQ(s.selection.entityCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tool on a selection holding a brush with degenerate faces and a brush without faces: no
+// crash, and what is left is something the writer and reader take whole.
+TEST(BrushTools, DegenerateBrushesLeaveAWritableDocument) {
+    struct Tool {
+        const char* name;
+        std::function<void(Scene&)> run;
+    };
+    const Tool tools[] = {
+        {"clip", [](Scene& s) { clipSelection(s.selection, {0, -100, 0}, {0, 100, 0}, 2, CutSide::Both, s.prompt); }},
+        {"carve", [](Scene& s) { carveSelection(s.selection); }},
+        {"hollow", [](Scene& s) { hollowSelection(s.selection, 8.0f); }},
+        {"smooth", [](Scene& s) { smoothSelection(s.selection, 8.0f); }},
+        {"detail", [](Scene& s) { setDetailSelection(s.doc, true); }},
+        {"link", [](Scene& s) { linkToEntity(s.selection, s.prompt); }},
+    };
+    for (const Tool& tool : tools) {
+        Scene s({box(kCubeMin, kCubeMax), box({-64, -8, -8}, {64, 8, 8}, "tex/bar")});
+        Brush& odd = s.world()[0];
+        Face flat;  // zero area: three points on one line
+        for (const Vector3& p : {Vector3{-32, -32, 32}, Vector3{0, -32, 32}, Vector3{32, -32, 32}}) flat.addPoint(p);
+        odd.faces.push_back(flat);
+        Face stub;  // two points
+        stub.addPoint({-32, 32, 32});
+        stub.addPoint({32, 32, 32});
+        stub.normal = {0, 0, 1};
+        odd.faces.push_back(stub);
+        Brush empty;
+        empty.selected = 1;
+        s.doc.world().addBrush(empty);
+        s.prompt.dialogKeys = {{"classname", "func_group"}};
+        s.selection.recount();
+
+        tool.run(s);
+        MapDocument again;
+        ASSERT_TRUE(again.loadFromText(s.doc.saveToText())) << tool.name;
+        for (const Entity& e : s.doc.entities)
+            for (const Brush& b : e.brushes)
+                for (const Face& f : b.faces)
+                    for (const Vector3& p : f.points) EXPECT_TRUE(isFinite(p)) << tool.name;
+        EXPECT_EQ(s.resolver.badReleases, 0) << tool.name;
+    }
 }
 
 }  // namespace
