@@ -18,14 +18,15 @@ void nameDialog(QWidget* dialog, int number, const char* caption) {
     dialog->setWindowTitle(QString::fromUtf8(caption));
 }
 
-QWidget* makeOkCancel(QDialog* dialog, int okId, int cancelId) {
+QWidget* makeOkCancel(QDialog* dialog, int okId, int cancelId, std::function<void()> onOk) {
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton(QStringLiteral("Tamam"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Iptal"), QDialogButtonBox::RejectRole);
     ok->setObjectName(controlName(okId));
     cancel->setObjectName(controlName(cancelId));
     ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    if (onOk) QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, std::move(onOk));
+    else QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }

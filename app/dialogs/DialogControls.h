@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include <QString>
@@ -25,7 +26,9 @@ W* makeControl(int id, QWidget* parent, Args&&... args) {
 // Marks a dialog with its number and caption.
 void nameDialog(QWidget* dialog, int number, const char* caption);
 // "Tamam" (the default button, accepting) and "Iptal" (rejecting) with the given control numbers.
-QWidget* makeOkCancel(QDialog* dialog, int okId = kControlOk, int cancelId = kControlCancel);
+// With onOk, "Tamam" runs it instead and the dialog stays open.
+QWidget* makeOkCancel(QDialog* dialog, int okId = kControlOk, int cancelId = kControlCancel,
+                      std::function<void()> onOk = {});
 // One button that closes the dialog as Escape does.
 QWidget* makeCloseButton(QDialog* dialog, const char* text, int id = kControlCancel);
 
