@@ -228,3 +228,22 @@ TEST(PickRay, EarlyRejectionNeverChangesTheWinner) {
 }
 
 }  // namespace
+
+#include "edit/SettingsFromOptions.h"
+
+namespace {
+
+TEST(PickRay, ClassBoxesFromTheEntityDefinitions) {
+    EntDefs defs;
+    ASSERT_TRUE(defs.load(DIVUDIRE_SOURCE_DIR "/data/divudire.otd"));
+    MapDocument doc = worldWith({});
+    doc.appendEntity(pointEntity("misc_item", {0, 0, 0}));  // box -12 .. 12
+    doc.appendEntity(pointEntity("unknown_thing", {0, 100, 0}));
+    const ClassBoxFunction boxes = classBoxesFrom(defs);
+    EXPECT_EQ(pickRay(doc, {-200, 10, 0}, {1, 0, 0}, 1, boxes).entity, 1);
+    EXPECT_NEAR(pickRay(doc, {-200, 10, 0}, {1, 0, 0}, 1, boxes).distance, 188.0f, 1e-3f);
+    EXPECT_EQ(pickRay(doc, {-200, 106, 0}, {1, 0, 0}, 1, boxes).entity, 2);  // default -8 .. 8
+    EXPECT_FALSE(pickRay(doc, {-200, 110, 0}, {1, 0, 0}, 1, boxes).hit());
+}
+
+}  // namespace
