@@ -62,8 +62,10 @@ bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocume
         for (const Entity& e : document.entities) {
             for (const Brush& b : e.brushes) {
                 for (const Face& f : b.faces) {
+                    // The range takes the test's tolerance, so a face on a cell boundary is
+                    // entered on both sides.
                     int lo[3], hi[3];
-                    if (!shape.cellRange(f.bounds, 0.0f, 0, lo, hi)) continue;
+                    if (!shape.cellRange(f.bounds, kPolygonBoxTolerance, 0, lo, hi)) continue;
                     uint32_t id = grid.cells.addFace(const_cast<Face*>(&f));
                     for (int x = lo[0]; x <= hi[0]; ++x)
                         for (int y = lo[1]; y <= hi[1]; ++y)

@@ -37,8 +37,10 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
                 for (Face& f : b.faces) {
                     int lo[3], hi[3];
                     bool entered = false;
-                    // One cell past the face's maximum, so faces just below a boundary reach over it.
-                    if (shape.cellRange(f.bounds, 0.0f, 1, lo, hi)) {
+                    // One cell past the face's maximum, so faces just below a boundary reach over
+                    // it; the low end takes the test's tolerance, so a face on a boundary is listed
+                    // on both sides.
+                    if (shape.cellRange(f.bounds, kPolygonBoxTolerance, 1, lo, hi)) {
                         uint32_t id = grid.cells.addFace(&f);
                         for (int x = lo[0]; x <= hi[0]; ++x)
                             for (int y = lo[1]; y <= hi[1]; ++y)
