@@ -1,9 +1,9 @@
 #include "resources/EntDefs.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "core/MapFile.h"
+#include "resources/AsciiCase.h"
 #include "resources/ResourceLog.h"
 #include "resources/TexMgr.h"
 #include "resources/TextLines.h"
@@ -118,14 +118,6 @@ void readRenderInfo(const std::string& line, size_t open, EntClass& cls) {
                 cls.boxMin.z, cls.boxMax.x, cls.boxMax.y, cls.boxMax.z);
 }
 
-bool startsWithClass(const std::string& line) {
-    if (line.size() < 5) return false;
-    static const char kWord[] = "class";
-    for (size_t i = 0; i < 5; ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != kWord[i]) return false;
-    return true;
-}
-
 class Parser {
 public:
     Parser(std::vector<EntClass>& classes, std::string_view text) : classes_(classes), lines_(text) {
@@ -138,7 +130,7 @@ public:
         resourceLog("%s", kParseBanner);
         std::string line;
         while (lines_.next(line, EntDefs::kMaxLineLength))
-            if (startsWithClass(line) && !readClass(line)) break;
+            if (startsWithNoCase(line, "class") && !readClass(line)) break;
         resourceLog("%s", kParseBanner);
         resourceLog("Done Entity File");
         resourceLog("%s", kParseBanner);

@@ -1,18 +1,12 @@
 #include "resources/ImageCache.h"
 
 #include <chrono>
-#include <cctype>
 
+#include "resources/AsciiCase.h"
 #include "resources/ImageReaders.h"
 #include "resources/Options.h"
 
 namespace {
-
-std::string upperCase(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::optional<Image> readByPath(const std::string& path, const std::string& key) {
     if (key.find(".JPG") != std::string::npos) return readJpg(path);

@@ -1,6 +1,5 @@
 #include "resources/Options.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/MapFile.h"
+#include "resources/AsciiCase.h"
 #include "resources/TextLines.h"
 
 const char* const Options::kSlotNames[kSlotCount] = {"background", "line", "selectedentity", "selectedface", "font"};
@@ -141,7 +141,7 @@ void Options::loadFromText(const std::string& text) {
         if (line.size() > kMaxLineLength) continue;
         splitWords(line, key, value);
         if (key.empty() || key.size() > kMaxKeyLength) continue;
-        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        key = upperCase(key);
 
         if (key == "BASEPATH") parseString(value, kPathLength, basepath);
         else if (key == "OTDFILE") parseString(value, kPathLength, otdfile);

@@ -1,30 +1,17 @@
 #include "resources/TexDir.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "core/MapFile.h"
+#include "resources/AsciiCase.h"
 #include "resources/ResourceLog.h"
 #include "resources/TextLines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool startsWithNoCase(const std::string& line, std::string_view word) {
-    if (line.size() < word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(line[i])) != word[i]) return false;
-    return true;
-}
 
 bool containsNoCase(const std::string& text, std::string_view word) {
     return lowerCase(text).find(lowerCase(word)) != std::string::npos;

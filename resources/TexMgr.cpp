@@ -1,8 +1,8 @@
 #include "resources/TexMgr.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "resources/AsciiCase.h"
 #include "resources/ImageCache.h"
 #include "resources/ImageReaders.h"
 #include "resources/Options.h"
@@ -17,11 +17,6 @@ bool validHandle(int handle) { return handle >= 0 && handle < TexMgr::kSlotLimit
 std::string withSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -45,7 +40,12 @@ std::vector<uint8_t> TexMgr::checkerImage() {
 }
 
 std::string TexMgr::fullPathKey(const std::string& relativePath) const {
-    return upperCase(withSlashes(options_.basepath + "/" + relativePath));
+    std::string key;
+    key.reserve(options_.basepath.size() + 1 + relativePath.size());
+    for (std::string_view part : {std::string_view(options_.basepath), std::string_view("/"),
+                                  std::string_view(relativePath)})
+        for (char c : part) key += c == '\\' ? '/' : upperAscii(c);
+    return key;
 }
 
 int TexMgr::firstFreeSlot() const {
@@ -60,8 +60,7 @@ uint32_t TexMgr::createTexture(const uint8_t* pixels, int width, int height, int
 }
 
 int TexMgr::load(const std::string& relativePath) {
-    std::string full = withSlashes(options_.basepath + "/" + relativePath);
-    std::string key = upperCase(full);
+    std::string key = fullPathKey(relativePath);
     auto shared = sharedByPath_.find(key);
     if (shared != sharedByPath_.end()) {
         ++slots_[static_cast<size_t>(shared->second)].refCount;
@@ -69,6 +68,7 @@ int TexMgr::load(const std::string& relativePath) {
     }
     int handle = firstFreeSlot();
     if (handle < 0) return -1;
+    std::string full = withSlashes(options_.basepath + "/" + relativePath);
     std::optional<ImageCache::View> image = cache_.get(full);
     if (!image) {
         resourceLog("TEXMGR: File not found [%s]", full.c_str());
