@@ -1,0 +1,79 @@
+// The "rad" text and the page images.
+#include <gtest/gtest.h>
+
+#include "compiler/RadWriter.h"
+#include "tests/compiler/test_lighting_fixture.h"
+
+using namespace lighttest;
+
+namespace {
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+    return lines;
+}
+
+TEST(RadText, PagesRowByRowThenTheLightGridThenModels) {
+    LightingWorkspace ws;
+    ws.pages.resize(2);
+    ws.pages[0].at(0, 0) = {12.9f, 0.2f, 254.99f};
+    ws.pages[0].at(0, 255) = {-3.0f, 300.0f, std::nanf("")};  // out of range: limited to a byte
+    ws.pages[1].at(255, 1) = {1, 2, 3};
+    ws.grid.nx = 1;
+    ws.grid.ny = 2;
+    ws.grid.nz = 1;
+    ws.grid.base = {-100, -50.5f, 0};
+    ws.grid.rgb = {1, 2, 3, 250, 251, 252};
+    ws.grid.strongest = {0, 7};
+    const std::vector<std::string> lines = crlfLines(format_rad(ws));
+    ASSERT_EQ(lines.size(), 1 + 2 * 257 + 3 + 2 + 1u);
+    EXPECT_EQ(lines[0], "NLMAPS: 2");
+    EXPECT_EQ(lines[1], "SIZE: 256 256");
+    std::string red;
+    for (int i = 0; i < 254; ++i) red += "255 0 0 ";
+    EXPECT_EQ(lines[2], "12 0 254 " + red + "0 255 0 ");
+    EXPECT_EQ(lines[258], "SIZE: 256 256");
+    EXPECT_EQ(lines[3], "255 0 0 " + red + "255 0 0 ");
+    EXPECT_EQ(lines[514], "255 0 0 1 2 3 " + red);
+    EXPECT_EQ(lines[515], "GRIDSIZE: 1 2 1");
+    EXPECT_EQ(lines[516], "EDGESIZE: 50.000000");
+    EXPECT_EQ(lines[517], "GRIDBASE: -100.000000 -50.500000 0.000000");
+    EXPECT_EQ(lines[518], "1 2 3 0");
+    EXPECT_EQ(lines[519], "250 251 252 7");
+    EXPECT_EQ(lines[520], "NTRIMODELS: 0");
+}
+
+TEST(PageImage, UncompressedTrueColourBottomRowFirstInBgrOrder) {
+    TempDir dir("tga");
+    LightmapPage page;
+    page.at(255, 0) = {10, 20, 30};    // bottom-left: the first pixel stored
+    page.at(0, 255) = {40.7f, 50, 60}; // top-right: the last
+    ASSERT_TRUE(write_page_tga(dir.file("p.tga"), page));
+    const std::string bytes = readFile(dir.path / "p.tga");
+    ASSERT_EQ(bytes.size(), 18u + 256 * 256 * 3);
+    const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 24, 0};
+    EXPECT_EQ(bytes.substr(0, 18), std::string(reinterpret_cast<const char*>(header), 18));
+    EXPECT_EQ(bytes.substr(18, 6), std::string("\x1e\x14\x0a\x00\x00\xff", 6));
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), std::string("\x00\x00\xff\x3c\x32\x28", 6));
+}
+
+TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated) {
+    TempDir dir("rad");
+    LightingWorkspace ws;
+    ws.pages.resize(3);
+    ASSERT_TRUE(write_rad(ws, dir.file("level.rad"), dir.path.string()));
+    EXPECT_EQ(readFile(dir.path / "level.rad").rfind("NLMAPS: 3\r\n", 0), 0u);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(std::filesystem::exists(page_image_name(dir.path.string(), p))) << p;
+    EXPECT_FALSE(std::filesystem::exists(page_image_name(dir.path.string(), 3)));
+
+    TempDir other("rad_missing");
+    EXPECT_FALSE(write_rad(ws, other.file("no/such/dir/level.rad"), other.path.string()));
+    EXPECT_FALSE(std::filesystem::exists(page_image_name(other.path.string(), 0)));
+    EXPECT_EQ(page_image_name("", 12), "radpack12.tga");
+}
+
+}  // namespace
