@@ -2,26 +2,19 @@
 #include "edit/Clipboard.h"
 
 #include "core/TextureResolver.h"
+#include "edit/BrushTools.h"
 
 namespace {
 
 // Copies in the clipboard carry slots that belong to their originals; every pasted copy loads
 // its own from the stored path.
-void resolveBrush(Brush& brush) {
-    TextureResolver& r = textureResolver();
-    for (Face& f : brush.faces) {
-        f.textureSlot = r.load(f.texture.texturePath);
-        f.projectTexture();
-    }
-}
-
 template <class T>
 void resolveSlot(T& object) {
     object.textureSlot = textureResolver().load(object.texturePath);
 }
 
 void resolveEntity(Entity& entity) {
-    for (Brush& b : entity.brushes) resolveBrush(b);
+    for (Brush& b : entity.brushes) resolveFaceTextures(b);
     for (Mesh& m : entity.meshes) resolveSlot(m);
     for (Patch& p : entity.patches) resolveSlot(p);
 }
@@ -65,7 +58,7 @@ void ObjectSet::pasteInto(MapDocument& document, int tessN, int tessM) const {
         document.appendEntity(world);
     }
     if (!document.entities.empty()) {
-        for (const Brush& b : brushes) resolveBrush(document.world().addBrush(b));
+        for (const Brush& b : brushes) resolveFaceTextures(document.world().addBrush(b));
         for (const Mesh& m : meshes) {
             Mesh& copy = document.world().addMesh(m);
             copy.name = next_mesh_name();

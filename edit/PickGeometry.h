@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include "core/Bounds.h"
 #include "core/Vector3.h"
 
 // The geometric tests of picking and rectangle selection. A distance of -1 means no hit.

@@ -79,10 +79,10 @@ private:
     // hold every vertex.
     static bool boundsCurrent(const Mesh& mesh) {
         for (const MeshVertex& v : mesh.vertices)
-            if (!strictlyInsideOrOn(v.position, mesh.bounds)) return false;
+            if (!insideOrOn(v.position, mesh.bounds)) return false;
         return true;
     }
-    static bool strictlyInsideOrOn(const Vector3& p, const Bounds& b) {
+    static bool insideOrOn(const Vector3& p, const Bounds& b) {
         return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
                p.z <= b.max.z;
     }

@@ -1,16 +1,9 @@
 // Deleting the selection.
 #include "core/TextureResolver.h"
+#include "edit/BrushTools.h"
 #include "edit/Selection.h"
 
 namespace {
-
-void releaseFaces(Brush& brush) {
-    TextureResolver& r = textureResolver();
-    for (Face& f : brush.faces) {
-        r.release(f.textureSlot);
-        f.textureSlot = -1;
-    }
-}
 
 void releaseSlot(int& slot) {
     textureResolver().release(slot);
@@ -46,7 +39,7 @@ void Selection::deleteSelected() {
         Entity& e = document.entities[i];
         // The world entity is never destroyed whole: only its selected objects go.
         if (e.selected && i != 0) {
-            for (Brush& b : e.brushes) releaseFaces(b);
+            for (Brush& b : e.brushes) releaseFaceTextures(b);
             for (Mesh& m : e.meshes) releaseSlot(m.textureSlot);
             for (Patch& p : e.patches) releaseSlot(p.textureSlot);
             e.destroy();
@@ -55,7 +48,7 @@ void Selection::deleteSelected() {
         }
         for (Brush& b : e.brushes)
             if (b.selected) {
-                releaseFaces(b);
+                releaseFaceTextures(b);
                 b.destroy();
             }
         e.removeEmptyBrushes();
