@@ -150,6 +150,8 @@ void TexDir::clear() {
 }
 
 void TexDir::build(const std::string& scriptsDirectory) {
+    std::error_code ec;
+    if (!fs::is_directory(scriptsDirectory, ec)) return;
     for (const fs::path& file : listFiles(scriptsDirectory)) {
         if (file.extension() != ".shader") continue;
         std::string fileName = file.filename().string();

@@ -106,9 +106,11 @@ TEST(TexDir, BuildReadsEveryScriptOfTheDirectoryInNameOrder) {
                                                    "Dir: b has 1 tex", "\tshader: s, tex: b.tga", "Dir: c has 1 tex",
                                                    "\tshader: c, tex: c.tga"}));
 
+    log.lines.clear();
     TexDir empty;
     empty.build(tmp.file("no-such-dir"));
     EXPECT_EQ(empty.packCount(), 0u);
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(TexDir, GenerateStdShader) {
