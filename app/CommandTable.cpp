@@ -12,7 +12,8 @@ const DialogTable::Runner* DialogTable::find(int number) const {
     return found == runners_.end() ? nullptr : &found->second;
 }
 
-void installAllCommands(CommandTable& commands, DialogTable&) {
+void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installShellCommands(commands);
     installFileCommands(commands);
+    installAboutDialog(commands, dialogs);
 }

@@ -79,10 +79,10 @@ TEST_F(MenuTest, OnlyCommandsWithAHandlerAreEnabled) {
     for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected, kCmdMeshFlip})
         EXPECT_FALSE(action(command)->isEnabled()) << command;
     // A handler added later enables its item.
-    EXPECT_FALSE(action(kCmdAbout)->isEnabled());
-    shell->commands.add(kCmdAbout, [](Shell&) {});
+    EXPECT_FALSE(action(kCmdSettings)->isEnabled());
+    shell->commands.add(kCmdSettings, [](Shell&) {});
     shell->menu().updateEnabled(shell->commands);
-    EXPECT_TRUE(action(kCmdAbout)->isEnabled());
+    EXPECT_TRUE(action(kCmdSettings)->isEnabled());
 }
 
 TEST_F(MenuTest, ClickingABarItemTogglesTheBarAndItsCheckMarkOnce) {
@@ -115,15 +115,14 @@ TEST_F(MenuTest, RadioItemsKeepExactlyOneMark) {
         for (int command : group) EXPECT_EQ(action(command)->isChecked(), marked.count(command) == 1) << command;
 }
 
-TEST_F(MenuTest, WebItemsAskTheDesktopToOpenTheShortcutFiles) {
+TEST_F(MenuTest, HelpItemsOpenTheShortcutFilesAndTheAboutBox) {
+    platform.events.clear();
     action(kCmdWebSite)->trigger();
     action(kCmdForum)->trigger();
+    action(kCmdAbout)->trigger();
     const std::vector<std::string> expected = {"shell:" + dir.string() + "/belvo.url",
-                                               "shell:" + dir.string() + "/forum.url"};
-    std::vector<std::string> shells;
-    for (const auto& e : platform.events)
-        if (e.rfind("shell:", 0) == 0) shells.push_back(e);
-    EXPECT_EQ(shells, expected);
+                                               "shell:" + dir.string() + "/forum.url", "dialog:177"};
+    EXPECT_EQ(platform.events, expected);
 }
 
 }  // namespace
