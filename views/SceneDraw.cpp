@@ -29,8 +29,15 @@ bool validTriangle(const Mesh& mesh, const MeshTriangle& t) {
 
 const Vector3& corner(const Mesh& mesh, const MeshTriangle& t, int k) { return mesh.vertices[t.v[k]].position; }
 
+// The slot bound last in this frame. Binding the same texture again changes nothing, but in a
+// context shared with another one the driver still ends its vertex batch for it, so skip it.
+constexpr int kNothingBound = -2;
+int lastBoundSlot = kNothingBound;
+
 void bindTexture(const ViewShared& shared, int slot) {
-    if (shared.texMgr != nullptr) shared.texMgr->bind(slot);
+    if (shared.texMgr == nullptr || slot == lastBoundSlot) return;
+    shared.texMgr->bind(slot);
+    lastBoundSlot = slot;
 }
 
 // Shared by the flat and textured styles: every triangle again in black with clockwise front
@@ -316,6 +323,7 @@ void drawSceneFlat(const ViewShared& shared) {
 }
 
 void drawSceneTextured(const ViewShared& shared) {
+    lastBoundSlot = kNothingBound;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -1,0 +1,145 @@
+// One paint of the perspective view (textured) and of the XY view (wireframe) over a generated map
+// of 10,000 six-sided world brushes. Runs under a display (xvfb-run -a -s "-screen 0 1280x1024x24").
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/MapDocument.h"
+#include "resources/ImageCache.h"
+#include "resources/Options.h"
+#include "resources/TexMgr.h"
+#include "views/OrthoView.h"
+#include "views/PerspectiveView.h"
+#include "views/ViewShared.h"
+
+namespace {
+
+constexpr int kBrushes = 10000;
+constexpr int kViewWidth = 640, kViewHeight = 512;  // a quarter of a 1280 x 1024 window
+const char* const kTextures[] = {"textures/duvar/tas.tga",   "textures/duvar/tugla.jpg", "textures/metal/levha.jpg",
+                                 "textures/tavan/beton.tga", "textures/zemin/cim.bmp",   "textures/zemin/karo.bmp",
+                                 "textures/zemin/tahta.jpg", "textures/isik/lamba.tga"};
+
+// 100 x 100 boxes of 64 units, 80 apart, of seven heights.
+std::string generatedMap(int brushes) {
+    std::string text = "{\n\"classname\" \"worldspawn\"\n";
+    char line[512];
+    for (int i = 0; i < brushes; ++i) {
+        const float x0 = static_cast<float>((i % 100) * 80), y0 = static_cast<float>((i / 100) * 80), z0 = 0;
+        const float x1 = x0 + 64, y1 = y0 + 64, z1 = 8.0f + static_cast<float>(i % 7) * 16;
+        const float p[6][9] = {
+            {x0, y0, z1, x0, y1, z1, x1, y0, z1}, {x0, y0, z0, x1, y0, z0, x0, y1, z0},
+            {x0, y0, z0, x0, y0, z1, x1, y0, z0}, {x0, y1, z0, x1, y1, z0, x0, y1, z1},
+            {x0, y0, z0, x0, y1, z0, x0, y0, z1}, {x1, y0, z0, x1, y0, z1, x1, y1, z0},
+        };
+        text += "{\n";
+        for (const auto& q : p) {
+            std::snprintf(line, sizeof line,
+                          "( %f %f %f ) ( %f %f %f ) ( %f %f %f ) x [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 \"\"\n", q[0],
+                          q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8]);
+            text += line;
+        }
+        text += "}\n";
+    }
+    return text + "}\n";
+}
+
+struct Scene {
+    Options options;
+    ImageCache cache{options};
+    TexMgr textures{options, cache};
+    MapDocument document;
+    uint8_t keyDown[256] = {};
+    ViewShared shared;
+    std::unique_ptr<OrthoView> xy;
+    std::unique_ptr<PerspectiveView> pers;
+
+    Scene() {
+        options.basepath = DIVUDIRE_SOURCE_DIR "/data";
+        shared.document = &document;
+        shared.options = &options;
+        shared.texMgr = &textures;
+        shared.keyDown = keyDown;
+        pers = std::make_unique<PerspectiveView>(shared);
+        xy = std::make_unique<OrthoView>(kViewXY, shared);
+        shared.viewPers = pers.get();
+        shared.viewXY = xy.get();
+        for (QWidget* w : {static_cast<QWidget*>(pers.get()), static_cast<QWidget*>(xy.get())}) {
+            w->setFixedSize(kViewWidth, kViewHeight);
+            w->show();
+        }
+        QCoreApplication::processEvents();
+        document.loadFromText(generatedMap(kBrushes));
+        for (size_t i = 0; i < std::size(kTextures); ++i) handles[i] = textures.load(kTextures[i]);
+    }
+    int handles[std::size(kTextures)] = {};
+
+    // Consecutive brushes share a texture in runs of the given length; the next run takes the next one.
+    void textureInRunsOf(int run) {
+        size_t n = 0;
+        for (Brush& b : document.entities[0].brushes) {
+            for (Face& f : b.faces) f.textureSlot = handles[(n / run) % std::size(kTextures)];
+            ++n;
+        }
+    }
+};
+
+std::unique_ptr<Scene> theScene;
+
+Scene& scene() {
+    if (!theScene) theScene = std::make_unique<Scene>();
+    return *theScene;
+}
+
+template <typename View>
+void paintOnce(View& view) {
+    view.makeCurrent();
+    view.renderFrame();
+    glFinish();
+    view.doneCurrent();
+}
+
+// Argument: how many consecutive brushes share a texture (1: every brush changes it).
+void BM_PerspectiveTextured(benchmark::State& state) {
+    Scene& s = scene();
+    s.textureInRunsOf(static_cast<int>(state.range(0)));
+    s.shared.perspectiveMode = kPerspectiveTextured;
+    s.pers->camera = PerspectiveCamera();  // from a corner of the map, looking across it
+    for (auto _ : state) paintOnce(*s.pers);
+}
+BENCHMARK(BM_PerspectiveTextured)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PerspectiveFlat(benchmark::State& state) {
+    Scene& s = scene();
+    s.shared.perspectiveMode = kPerspectiveFlat;
+    s.pers->camera = PerspectiveCamera();
+    for (auto _ : state) paintOnce(*s.pers);
+}
+BENCHMARK(BM_PerspectiveFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument: scale in hundredths. 1300 shows the whole map, 100 a part of it.
+void BM_OrthoWire(benchmark::State& state) {
+    Scene& s = scene();
+    s.xy->camera.centre = {4000, 4000, 2000};
+    s.xy->camera.scale = static_cast<float>(state.range(0)) / 100.0f;
+    for (auto _ : state) paintOnce(*s.xy);
+}
+BENCHMARK(BM_OrthoWire)->Arg(1300)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    theScene.reset();  // the views go before the application
+    benchmark::Shutdown();
+    return 0;
+}
