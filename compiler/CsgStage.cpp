@@ -241,8 +241,24 @@ bool csg_subtract_candidate(const Brush& a, const Brush& b) {
 
 bool csg_neighbours(const Brush& x, const Brush& y) { return boundsOverlap(x, y, kNeighbourMargin); }
 
+namespace {
+// Rebuilding a brush from planes in floats can go wrong on thin slivers and leave a point far
+// outside; a piece of B always lies within B's box, so such a piece is a failed clip.
+constexpr float kPieceBoundsSlack = 1.0f;
+bool insideBox(const Bounds& piece, const Bounds& whole) {
+    for (int a = 0; a < 3; ++a)
+        if (!(piece.min[a] >= whole.min[a] - kPieceBoundsSlack && piece.max[a] <= whole.max[a] + kPieceBoundsSlack))
+            return false;
+    return true;
+}
+}  // namespace
+
 void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
     Brush rest = b;
+    Bounds whole;
+    whole.reset(Bounds::kBrushEmpty);
+    for (const Face& f : b.faces)
+        for (const Vector3& p : f.points) whole.add(p);
     b.destroy();
     for (const Face& f : a.faces) {
         if (f.points.size() < 3) continue;
@@ -252,7 +268,7 @@ void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
         outside.normal = -f.normal;
         Brush piece = rest;
         clipBrush(piece, outside);
-        if (!piece.faces.empty()) {
+        if (!piece.faces.empty() && insideBox(piece.bounds, whole)) {
             piece.selected = 0;
             fragments.push_back(std::move(piece));
         }

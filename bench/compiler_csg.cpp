@@ -1,0 +1,74 @@
+// Stages from the brush dump to the voxel grid on generated maps of rooms, on one core. The
+// per-brush time should stay nearly flat as the map grows four-fold.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "compiler/BspStage.h"
+#include "compiler/CsgStage.h"
+#include "compiler/FaceNumbering.h"
+#include "compiler/RayGrid.h"
+#include "compiler/VoxelGrid.h"
+#include "tests/compiler/MapGenerator.h"
+
+namespace {
+
+std::string outPath(const char* ext) {
+    return (std::filesystem::temp_directory_path() / (std::string("divudire_bench_csg.") + ext)).string();
+}
+
+void runStages(MapDocument& doc, CompileLog& log, RayGrid& rays, VoxelGrid& voxels) {
+    mark_world_brushes(doc);
+    dump_brushes(doc, outPath("brs"), log);
+    run_csg(doc);
+    write_bsp_placeholder(outPath("bsp"), log);
+    number_faces(doc);
+    build_ray_grid(rays, kRayGridMargin, kRayGridCellSize, doc, log);
+    build_voxel_grid(voxels, doc, kVoxelCellSize, kVoxelMargin, log);
+    fill_voxel_grid(voxels, doc, log);
+    write_voxel_grid(voxels, outPath("prt"), log);
+}
+
+void BM_DumpToVoxelGrid(benchmark::State& state) {
+    const MapDocument source = testmap::rooms(static_cast<int>(state.range(0)), 17);
+    size_t brushesAfter = 0, rayEntries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MapDocument doc = source;
+        CompileLog log;
+        RayGrid rays;
+        VoxelGrid voxels;
+        state.ResumeTiming();
+        runStages(doc, log, rays, voxels);
+        benchmark::DoNotOptimize(rays.cells.entryCount());
+        state.PauseTiming();
+        brushesAfter = doc.entities[0].brushes.size();
+        rayEntries = rays.cells.entryCount();
+        free_ray_grid(rays);
+        free_voxel_grid(voxels);
+        state.ResumeTiming();
+    }
+    state.counters["brushes_after_csg"] = static_cast<double>(brushesAfter);
+    state.counters["ray_entries"] = static_cast<double>(rayEntries);
+    state.counters["us_per_brush"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DumpToVoxelGrid)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CsgOnly(benchmark::State& state) {
+    MapDocument source = testmap::rooms(static_cast<int>(state.range(0)), 17);
+    mark_world_brushes(source);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MapDocument doc = source;
+        state.ResumeTiming();
+        run_csg(doc);
+        benchmark::DoNotOptimize(doc.entities[0].brushes.size());
+    }
+}
+BENCHMARK(BM_CsgOnly)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
