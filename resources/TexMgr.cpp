@@ -59,6 +59,18 @@ uint32_t TexMgr::createTexture(const uint8_t* pixels, int width, int height, int
     return gpu_->upload(pixels, width, height, channels);
 }
 
+void TexMgr::fillSlot(int handle, const std::string& path, bool direct, const uint8_t* pixels, int width, int height,
+                      int channels) {
+    Slot& s = slots_[static_cast<size_t>(handle)];
+    s.path = path;
+    s.width = width;
+    s.height = height;
+    s.used = true;
+    s.refCount = 1;
+    s.direct = direct;
+    s.texture = createTexture(pixels, width, height, channels);
+}
+
 int TexMgr::load(const std::string& relativePath) {
     std::string key = fullPathKey(relativePath);
     auto shared = sharedByPath_.find(key);
@@ -74,18 +86,11 @@ int TexMgr::load(const std::string& relativePath) {
         resourceLog("TEXMGR: File not found [%s]", full.c_str());
         return -1;
     }
-    Slot& s = slots_[static_cast<size_t>(handle)];
-    s.path = key;
-    s.width = image->width;
-    s.height = image->height;
-    s.used = true;
-    s.refCount = 1;
-    s.direct = false;
     // The cache keeps blue, green, red; the texture is made from red, green, blue.
     size_t bytes = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3;
     std::vector<uint8_t> rgb(image->pixels, image->pixels + bytes);
     for (size_t i = 0; i < bytes; i += 3) std::swap(rgb[i], rgb[i + 2]);
-    s.texture = createTexture(rgb.data(), s.width, s.height, 3);
+    fillSlot(handle, key, false, rgb.data(), image->width, image->height, 3);
     sharedByPath_.emplace(key, handle);
     return handle;
 }
@@ -98,14 +103,7 @@ int TexMgr::loadDirect(const std::string& fullPath) {
         resourceLog("Loading TGA failed: [%s]", fullPath.c_str());
         return -1;
     }
-    Slot& s = slots_[static_cast<size_t>(handle)];
-    s.path = fullPath;
-    s.width = image->width;
-    s.height = image->height;
-    s.used = true;
-    s.refCount = 1;
-    s.direct = true;
-    s.texture = createTexture(image->pixels.data(), s.width, s.height, image->channels);
+    fillSlot(handle, fullPath, true, image->pixels.data(), image->width, image->height, image->channels);
     return handle;
 }
 

@@ -61,6 +61,8 @@ public:
 private:
     int firstFreeSlot() const;
     uint32_t createTexture(const uint8_t* pixels, int width, int height, int channels);
+    void fillSlot(int handle, const std::string& path, bool direct, const uint8_t* pixels, int width, int height,
+                  int channels);
     void freeSlot(int handle);
 
     const Options& options_;

@@ -312,9 +312,10 @@ TEST(EntDefs, SampleDefinitionsUseTheWholeGrammarWithoutErrors) {
     EXPECT_EQ(defs.varType("isik_spot", "golge"), kVarChoices);
     EXPECT_EQ(defs.varType("isik_spot", "angle"), kVarInt);
     EXPECT_EQ(defs.varType("isik_lamba", "origin"), kVarVec);
-    for (const EntClass& c : defs.classes)
-        if (!c.iconPath.empty())
-            EXPECT_TRUE(std::filesystem::exists(sourcePath("data/icons/" + c.iconPath))) << c.iconPath;
+    for (const EntClass& c : defs.classes) {
+        if (c.iconPath.empty()) continue;
+        EXPECT_TRUE(std::filesystem::exists(sourcePath("data/icons/" + c.iconPath))) << c.iconPath;
+    }
 }
 
 }  // namespace
