@@ -12,8 +12,7 @@ const DialogTable::Runner* DialogTable::find(int number) const {
     return found == runners_.end() ? nullptr : &found->second;
 }
 
-void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
+void installAllCommands(CommandTable& commands, DialogTable&) {
     installShellCommands(commands);
     installFileCommands(commands);
-    installAboutDialog(commands, dialogs);
 }

@@ -36,5 +36,4 @@ private:
 
 void installShellCommands(CommandTable& table);  // bars, grid, perspective mode, exit, web links
 void installFileCommands(CommandTable& table);   // new, open, save, save as
-void installAboutDialog(CommandTable& commands, DialogTable& dialogs);
 void installAllCommands(CommandTable& commands, DialogTable& dialogs);

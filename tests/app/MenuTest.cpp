@@ -115,13 +115,12 @@ TEST_F(MenuTest, RadioItemsKeepExactlyOneMark) {
         for (int command : group) EXPECT_EQ(action(command)->isChecked(), marked.count(command) == 1) << command;
 }
 
-TEST_F(MenuTest, HelpItemsOpenTheShortcutFilesAndTheAboutBox) {
+TEST_F(MenuTest, WebItemsAskTheDesktopToOpenTheShortcutFiles) {
     platform.events.clear();
     action(kCmdWebSite)->trigger();
     action(kCmdForum)->trigger();
-    action(kCmdAbout)->trigger();
     const std::vector<std::string> expected = {"shell:" + dir.string() + "/belvo.url",
-                                               "shell:" + dir.string() + "/forum.url", "dialog:177"};
+                                               "shell:" + dir.string() + "/forum.url"};
     EXPECT_EQ(platform.events, expected);
 }
 
