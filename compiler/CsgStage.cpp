@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "compiler/CsgIndex.h"
@@ -190,26 +191,36 @@ std::vector<Face> piecesOutside(const Face& f, const Face& g) {
 }
 
 bool insideEdge(const Vector3& p, const Vector3& a, const Vector3& b) {
-    if (!(manhattan(p, a) > kEdgeEndDistance) || !(manhattan(p, b) > kEdgeEndDistance)) return false;
+    // The box test first: it rejects almost every pair and costs least.
     for (int k = 0; k < 3; ++k) {
         if (p[k] < std::min(a[k], b[k]) - kEdgeBoxGrow) return false;
         if (p[k] > std::max(a[k], b[k]) + kEdgeBoxGrow) return false;
     }
+    if (!(manhattan(p, a) > kEdgeEndDistance) || !(manhattan(p, b) > kEdgeEndDistance)) return false;
     Vector3 ab = b - a, ap = p - a;
     return length(cross(ab, ap)) <= kCollinearRelative * length(ab) * length(ap);
 }
 
-// Adds to f every point of g inside one of f's edges; true when f changed.
-bool addJunctionPoints(Face& f, const Face& g) {
+bool nearBox(const Vector3& p, const Bounds& box, float reach) {
+    for (int k = 0; k < 3; ++k)
+        if (p[k] < box.min[k] - reach || p[k] > box.max[k] + reach) return false;
+    return true;
+}
+
+// Adds to f (whose point box is given) every point of g inside one of f's edges; true when f changed.
+bool addJunctionPoints(Face& f, const Bounds& fBox, const Face& g) {
     std::vector<Vector3> found;
     const size_t n = f.points.size();
     if (n < 2) return false;
-    for (const Vector3& p : g.points)
+    for (const Vector3& p : g.points) {
+        // Every edge box lies within the face's box.
+        if (!nearBox(p, fBox, kEdgeBoxGrow)) continue;
         for (size_t i = 0; i < n; ++i)
             if (insideEdge(p, f.points[i], f.points[(i + 1) % n])) {
                 found.push_back(p);
                 break;
             }
+    }
     if (found.empty()) return false;
     for (const Vector3& p : found) f.addPoint(p);
     sortPolygon(f);
@@ -278,7 +289,10 @@ void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
     // What is left of `rest` lies inside A and is dropped.
 }
 
-void csg_remove_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+namespace {
+// Removes the covered parts of back-to-back faces of one pair; true when a face was cut.
+bool removeCoveredFaces(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+    bool cut = false;
     for (size_t fi = 0; fi < brushes[xi].faces.size(); ++fi) {
         for (size_t gi = 0; gi < brushes[yi].faces.size(); ++gi) {
             if (xi == yi && fi == gi) continue;
@@ -293,29 +307,81 @@ void csg_remove_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
             emptyFace(brushes[yi].faces[gi]);
             for (Face& p : outsideG) brushes[xi].faces.push_back(std::move(p));
             for (Face& p : outsideF) brushes[yi].faces.push_back(std::move(p));
+            cut = true;
         }
     }
+    return cut;
+}
+
+// The face clean-up runs after every pair, mostly on brushes it has already cleaned. A brush on
+// which the last clean-up changed nothing, and which was not cut since, is left as it is: the same
+// clean-up on the same faces gives the same faces.
+class CleanFacesOnce {
+public:
+    explicit CleanFacesOnce(size_t brushes) : settled_(brushes, 0) {}
+    void touched(size_t brush) { settled_[brush] = 0; }
+    void clean(Brush& brush, size_t index) {
+        if (settled_[index]) return;
+        snapshot(brush, before_);
+        brush.cleanFaces();
+        snapshot(brush, after_);
+        settled_[index] = before_ == after_;
+    }
+
+private:
+    // Face and point counts, normals and points, as raw bits (so NaN compares equal to itself).
+    static void snapshot(const Brush& b, std::vector<uint32_t>& out) {
+        out.clear();
+        auto put = [&](const Vector3& v) {
+            uint32_t bits[3];
+            std::memcpy(bits, &v, sizeof bits);
+            out.insert(out.end(), bits, bits + 3);
+        };
+        out.push_back(static_cast<uint32_t>(b.faces.size()));
+        for (const Face& f : b.faces) {
+            out.push_back(static_cast<uint32_t>(f.points.size()));
+            put(f.normal);
+            for (const Vector3& p : f.points) put(p);
+        }
+    }
+    std::vector<uint8_t> settled_;
+    std::vector<uint32_t> before_, after_;
+};
+}  // namespace
+
+void csg_remove_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+    removeCoveredFaces(brushes, xi, yi);
     brushes[xi].cleanFaces();
     brushes[yi].cleanFaces();
 }
 
-void csg_fix_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+namespace {
+using FaceBoxes = std::vector<Bounds>;
+
+FaceBoxes boxesOf(const Brush& b) {
+    FaceBoxes boxes(b.faces.size());
+    for (size_t i = 0; i < b.faces.size(); ++i) boxes[i] = pointBox(b.faces[i]);
+    return boxes;
+}
+
+// Step 3 on one pair, with the point boxes of both brushes' faces kept up to date.
+void fixPair(std::vector<Brush>& brushes, size_t xi, size_t yi, FaceBoxes& xBox, FaceBoxes& yBox) {
     std::vector<Face>& xf = brushes[xi].faces;
     std::vector<Face>& yf = brushes[yi].faces;
-    std::vector<Bounds> xBox(xf.size()), otherBox;
-    for (size_t i = 0; i < xf.size(); ++i) xBox[i] = pointBox(xf[i]);
-    if (xi != yi) {
-        otherBox.resize(yf.size());
-        for (size_t i = 0; i < yf.size(); ++i) otherBox[i] = pointBox(yf[i]);
-    }
-    std::vector<Bounds>& yBox = xi == yi ? xBox : otherBox;
     for (size_t fi = 0; fi < xf.size(); ++fi) {
         for (size_t gi = (xi == yi ? fi + 1 : 0); gi < yf.size(); ++gi) {
             if (!boxesNear(xBox[fi], yBox[gi])) continue;
-            if (addJunctionPoints(xf[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
-            if (addJunctionPoints(yf[gi], xf[fi])) yBox[gi] = pointBox(yf[gi]);
+            if (addJunctionPoints(xf[fi], xBox[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
+            if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) yBox[gi] = pointBox(yf[gi]);
         }
     }
+}
+}  // namespace
+
+void csg_fix_pair(std::vector<Brush>& brushes, size_t xi, size_t yi) {
+    FaceBoxes xBox = boxesOf(brushes[xi]);
+    FaceBoxes yBox = xi == yi ? FaceBoxes() : boxesOf(brushes[yi]);
+    fixPair(brushes, xi, yi, xBox, xi == yi ? xBox : yBox);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,11 +466,22 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
 }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes) {
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { csg_remove_pair(brushes, x, y); });
+    CleanFacesOnce cleaner(brushes.size());
+    forEachNeighbourPair(brushes, [&](size_t x, size_t y) {
+        if (removeCoveredFaces(brushes, x, y)) {
+            cleaner.touched(x);
+            cleaner.touched(y);
+        }
+        cleaner.clean(brushes[x], x);
+        cleaner.clean(brushes[y], y);
+    });
 }
 
 void csg_fix_t_junctions(std::vector<Brush>& brushes) {
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { csg_fix_pair(brushes, x, y); });
+    // Step 3 adds points but never faces, so every brush's face boxes are made once.
+    std::vector<FaceBoxes> boxes(brushes.size());
+    for (size_t i = 0; i < brushes.size(); ++i) boxes[i] = boxesOf(brushes[i]);
+    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { fixPair(brushes, x, y, boxes[x], boxes[y]); });
 }
 
 bool run_csg(MapDocument& document) {

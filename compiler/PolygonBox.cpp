@@ -12,26 +12,31 @@ bool boxInFront(const Bounds& box, const Vector3& normal, const Vector3& point) 
 }
 }  // namespace
 
-bool polygon_intersects_box(const Face& face, const Bounds& box) {
+PolygonBoxTest::PolygonBoxTest(const Face& face) : face_(face) {
     const std::vector<Vector3>& pts = face.points;
+    const size_t n = pts.size();
+    // Edge planes (edges of no length have none), then the face plane and its reverse.
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 edge = pts[(i + 1) % n] - pts[i];
+        if (lengthSquared(edge) == 0.0f) continue;
+        planes_.push_back({normalized(cross(normalized(edge), face.normal)), pts[i]});
+    }
+    if (n > 0) {
+        planes_.push_back({face.normal, pts[0]});
+        planes_.push_back({-face.normal, pts[0]});
+    }
+}
+
+bool PolygonBoxTest::intersects(const Bounds& box) const {
     for (int a = 0; a < 3; ++a) {
         bool anyBelowMax = false, anyAboveMin = false;
-        for (const Vector3& p : pts) {
+        for (const Vector3& p : face_.points) {
             if (p[a] < box.max[a] + kPolygonBoxTolerance) anyBelowMax = true;
             if (p[a] > box.min[a] - kPolygonBoxTolerance) anyAboveMin = true;
         }
         if (!anyBelowMax || !anyAboveMin) return false;
     }
-    const size_t n = pts.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Vector3& a = pts[i];
-        Vector3 edge = pts[(i + 1) % n] - a;
-        if (lengthSquared(edge) == 0.0f) continue;
-        if (boxInFront(box, normalized(cross(normalized(edge), face.normal)), a)) return false;
-    }
-    if (n > 0) {
-        if (boxInFront(box, face.normal, pts[0])) return false;
-        if (boxInFront(box, -face.normal, pts[0])) return false;
-    }
+    for (const Plane& plane : planes_)
+        if (boxInFront(box, plane.normal, plane.point)) return false;
     return true;
 }

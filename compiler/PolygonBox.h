@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include "core/Bounds.h"
 #include "core/Face.h"
 
@@ -6,5 +7,16 @@ constexpr float kPolygonBoxTolerance = 0.1f;
 
 // Whether a face polygon touches a box, with 0.1 of tolerance: it misses when all its points lie
 // beyond one side of the box, or when the whole box lies in front of one of its edge planes, its
-// plane or its reversed plane.
-bool polygon_intersects_box(const Face& face, const Bounds& box);
+// plane or its reversed plane. The planes are made once per face, then tested against many boxes.
+class PolygonBoxTest {
+public:
+    explicit PolygonBoxTest(const Face& face);
+    bool intersects(const Bounds& box) const;
+
+private:
+    struct Plane {
+        Vector3 normal, point;
+    };
+    const Face& face_;
+    std::vector<Plane> planes_;
+};

@@ -67,10 +67,11 @@ bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocume
                     int lo[3], hi[3];
                     if (!shape.cellRange(f.bounds, kPolygonBoxTolerance, 0, lo, hi)) continue;
                     uint32_t id = grid.cells.addFace(const_cast<Face*>(&f));
+                    const PolygonBoxTest touches(f);
                     for (int x = lo[0]; x <= hi[0]; ++x)
                         for (int y = lo[1]; y <= hi[1]; ++y)
                             for (int z = lo[2]; z <= hi[2]; ++z)
-                                if (polygon_intersects_box(f, shape.cellBox(x, y, z)))
+                                if (touches.intersects(shape.cellBox(x, y, z)))
                                     grid.cells.add(shape.storageIndex(x, y, z), id);
                 }
             }

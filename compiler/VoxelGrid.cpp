@@ -42,10 +42,11 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
                     // on both sides.
                     if (shape.cellRange(f.bounds, kPolygonBoxTolerance, 1, lo, hi)) {
                         uint32_t id = grid.cells.addFace(&f);
+                        const PolygonBoxTest touches(f);
                         for (int x = lo[0]; x <= hi[0]; ++x)
                             for (int y = lo[1]; y <= hi[1]; ++y)
                                 for (int z = lo[2]; z <= hi[2]; ++z)
-                                    if (polygon_intersects_box(f, shape.cellBox(x, y, z))) {
+                                    if (touches.intersects(shape.cellBox(x, y, z))) {
                                         grid.cells.add(shape.storageIndex(x, y, z), id);
                                         entered = true;
                                     }
