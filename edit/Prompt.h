@@ -14,7 +14,7 @@ public:
     virtual ~Prompt() = default;
     // A message box with an OK button.
     virtual void message(const std::string& text, const std::string& caption, Icon icon) = 0;
-    // A question with Yes and No; true for Yes.
+    // A question (question icon) with Yes and No; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
     // A drop-down list of choices under a label; the chosen text, or nothing on Cancel.
     virtual std::optional<std::string> choose(const std::string& label, const std::vector<std::string>& choices,
