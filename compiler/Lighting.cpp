@@ -111,13 +111,17 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads) {
     gather_face_groups(workspace, voxels, document);
-    for (size_t g = 0; g < workspace.groups.size(); ++g) {
-        size_face_group(workspace.groups[g]);
-        assign_group_coordinates(workspace.groups[g], static_cast<int>(g));
-    }
+    // Each face belongs to one group, so groups can be sized side by side.
+    std::vector<std::vector<TexelSpan>> spans(workspace.groups.size());
+    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
+        LightmapGroup& group = workspace.groups[g];
+        size_face_group(group);
+        assign_group_coordinates(group, static_cast<int>(g));
+        for (const Face* face : group.faces) spans[g].push_back(face_texel_span(group, *face));
+    });
     const std::vector<RowItem> items = rowItems(workspace, 0);
     parallel_items(threads, items.size(), [&](size_t i, unsigned) {
-        compute_mask_row(workspace.groups[items[i].group], static_cast<int>(items[i].row));
+        compute_mask_row(workspace.groups[items[i].group], static_cast<int>(items[i].row), &spans[items[i].group]);
     });
 }
 
@@ -267,6 +271,6 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     const bool gridOk = light_grid(workspace, rays, document, log, threads);
     log_progress(log, "Begin Find Mdl RAD...");
     log_progress(log, "Done finding RAD...");
-    pack_lightmaps(workspace, log);
+    pack_lightmaps(workspace, log, threads);
     return gridOk;
 }

@@ -1,5 +1,6 @@
 #include "compiler/LightmapGroups.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compiler/LightingGeometry.h"
@@ -137,15 +138,48 @@ Vector3 texel_position(const LightmapGroup& group, int row, int column) {
            group.uAxis * (static_cast<float>(column) * group.uStep);
 }
 
-void compute_mask_row(LightmapGroup& group, int row) {
-    for (int column = 0; column < group.texelsWide; ++column) {
-        const Vector3 p = texel_position(group, row, column);
-        uint8_t inside = 0;
-        for (const Face* face : group.faces)
-            if (point_in_face(*face, p)) {
-                inside = 1;
-                break;
-            }
-        group.mask[static_cast<size_t>(row) * group.texelsWide + column] = inside;
+TexelSpan face_texel_span(const LightmapGroup& group, const Face& face) {
+    TexelSpan span;
+    span.lastColumn = group.texelsWide - 1;
+    span.lastRow = group.texelsHigh - 1;
+    const Vector3 lo = face.bounds.min, hi = face.bounds.max;
+    const float grow = lighting::kInFaceBoundsGrow;
+    // Range of dot(P - origin, axis) over the grown box, in texels, widened by a texel and by far
+    // more than the rounding of texel positions.
+    auto range = [&](const Vector3& axis, float step, int count, int& first, int& last) {
+        if (!(step > 0.0f)) return;
+        double a = 0.0, b = 0.0, magnitude = 1.0;
+        for (int i = 0; i < 3; ++i) {
+            const double l = double(lo[i]) - grow - group.origin[i], h = double(hi[i]) + grow - group.origin[i];
+            a += axis[i] >= 0.0f ? axis[i] * l : axis[i] * h;
+            b += axis[i] >= 0.0f ? axis[i] * h : axis[i] * l;
+            magnitude += std::fabs(double(lo[i])) + std::fabs(double(hi[i])) + std::fabs(double(group.origin[i]));
+        }
+        const double slack = 1e-4 * magnitude / step + 1.0;
+        const double f = std::floor(a / step - slack), l = std::ceil(b / step + slack);
+        if (!std::isfinite(f) || !std::isfinite(l)) return;
+        first = static_cast<int>(std::fmax(f, 0.0));
+        last = static_cast<int>(std::fmin(l, double(count - 1)));
+    };
+    range(group.uAxis, group.uStep, group.texelsWide, span.firstColumn, span.lastColumn);
+    range(group.vAxis, group.vStep, group.texelsHigh, span.firstRow, span.lastRow);
+    return span;
+}
+
+void compute_mask_row(LightmapGroup& group, int row, const std::vector<TexelSpan>* spans) {
+    uint8_t* mask = group.mask.data() + static_cast<size_t>(row) * group.texelsWide;
+    std::fill(mask, mask + group.texelsWide, uint8_t{0});
+    // A texel is on the group when any face holds it: faces are visited one by one, each over the
+    // texels it may cover.
+    for (size_t f = 0; f < group.faces.size(); ++f) {
+        int first = 0, last = group.texelsWide - 1;
+        if (spans) {
+            const TexelSpan& s = (*spans)[f];
+            if (row < s.firstRow || row > s.lastRow) continue;
+            first = s.firstColumn;
+            last = s.lastColumn;
+        }
+        for (int column = first; column <= last; ++column)
+            if (mask[column] == 0 && point_in_face(*group.faces[f], texel_position(group, row, column))) mask[column] = 1;
     }
 }

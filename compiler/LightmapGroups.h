@@ -22,5 +22,13 @@ void assign_group_coordinates(LightmapGroup& group, int groupNumber);
 // World position of texel (row, column) of a face group.
 Vector3 texel_position(const LightmapGroup& group, int row, int column);
 
-// Mask row: 1 where the texel lies on a face of the group.
-void compute_mask_row(LightmapGroup& group, int row);
+// The texels of a face group whose positions can lie inside one face: its bounds (grown as the
+// point-in-face test grows them) projected on the group's axes, with a safety margin.
+struct TexelSpan {
+    int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+};
+TexelSpan face_texel_span(const LightmapGroup& group, const Face& face);
+
+// Mask row: 1 where the texel lies on a face of the group. With the faces' spans (one per face),
+// faces whose span misses a texel are not tested; the mask is the same.
+void compute_mask_row(LightmapGroup& group, int row, const std::vector<TexelSpan>* spans = nullptr);

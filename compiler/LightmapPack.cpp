@@ -1,5 +1,7 @@
 #include "compiler/LightmapPack.h"
 
+#include "compiler/LightingParallel.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -146,11 +148,12 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
     workspace.pages.push_back(std::move(page));
 }
 
-void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
-    for (int pass = 0; pass < kBorderPasses; ++pass)
-        for (LightmapGroup& group : workspace.groups) fill_lightmap_borders(group);
+void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
+    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
+        for (int pass = 0; pass < kBorderPasses; ++pass) fill_lightmap_borders(workspace.groups[g]);
+    });
     log_progress(log, "Fill borders done");
-    for (LightmapGroup& group : workspace.groups) filter_lightmap(group);
+    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) { filter_lightmap(workspace.groups[g]); });
     log_progress(log, "Filter done");
     log_progress(log, "Directing blacks");
     direct_blacks(workspace);

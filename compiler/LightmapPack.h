@@ -12,5 +12,6 @@ void direct_blacks(LightingWorkspace& workspace);
 // Shelf-packs the lightmaps onto pages and rewrites face and patch lightmap coordinates.
 void place_lightmaps(LightingWorkspace& workspace, CompileLog& log);
 
-// Border fill (three passes), filter, black merge and packing, with progress lines.
-void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log);
+// Border fill (three passes), filter, black merge and packing, with progress lines. Lightmaps are
+// grown and filtered on up to `threads` threads, each on its own.
+void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads = 1);

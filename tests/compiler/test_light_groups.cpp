@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "compiler/CsgStage.h"
 #include "compiler/LightingGeometry.h"
 #include "compiler/LightmapGroups.h"
 #include "tests/compiler/test_lighting_fixture.h"
@@ -111,6 +112,27 @@ TEST(LightmapGroups, FacesSpanTexels2ToWidthMinus3AndTheMaskCoversThem) {
                 ASSERT_EQ(group->mask[static_cast<size_t>(r) * w + c], inside ? 1 : 0) << r << " " << c;
             }
     }
+}
+
+TEST(LightmapGroups, MasksFromFaceSpansEqualTheTestOfEveryFace) {
+    MapDocument doc = testmap::rooms(60, 4);
+    mark_world_brushes(doc);
+    run_csg(doc);
+    Prepared prepared(doc);
+    LightingWorkspace ws;
+    gather_face_groups(ws, prepared.voxels, doc);
+    size_t covered = 0;
+    for (LightmapGroup& g : ws.groups) {
+        size_face_group(g);
+        std::vector<TexelSpan> spans;
+        for (const Face* f : g.faces) spans.push_back(face_texel_span(g, *f));
+        for (int r = 0; r < g.texelsHigh; ++r) compute_mask_row(g, r);
+        const std::vector<uint8_t> plain = g.mask;
+        for (int r = 0; r < g.texelsHigh; ++r) compute_mask_row(g, r, &spans);
+        ASSERT_EQ(g.mask, plain);
+        for (uint8_t m : plain) covered += m;
+    }
+    EXPECT_GT(covered, 10000u);
 }
 
 // The flood fill as a plain recursion over the voxel cells, the order the work list must keep.
