@@ -40,7 +40,8 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.clear();
     // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
     globals.texMgr.releaseAll();
-    if (statusBar_) globals.document.progress = [this](long done, long total) { statusBar_->setProgress(done, total); };
+    if (StatusBar* bar = state.statusBar)
+        globals.document.progress = [bar](long done, long total) { bar->setProgress(done, total); };
     const bool whole = globals.document.load(path);
     globals.document.progress = nullptr;
     if (globals.document.entities.empty()) addWorldEntity(globals);
@@ -69,7 +70,7 @@ bool Shell::SaveMap(const std::string& path) {
 }
 
 void Shell::OpenCommand() {
-    if (std::optional<std::string> path = platform.chooseOpenFile(mainWindow_, openFileRequest(kMapType)))
+    if (std::optional<std::string> path = platform.chooseOpenFile(state.mainWindow, openFileRequest(kMapType)))
         OpenMap(*path);
 }
 
@@ -79,7 +80,7 @@ void Shell::SaveCommand() {
 }
 
 void Shell::SaveAsCommand() {
-    std::optional<std::string> path = platform.chooseSaveFile(mainWindow_, saveFileRequest(kMapType));
+    std::optional<std::string> path = platform.chooseSaveFile(state.mainWindow, saveFileRequest(kMapType));
     if (!path) return;
     SaveMap(*path);
     state.currentFileName = *path;

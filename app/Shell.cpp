@@ -42,14 +42,14 @@ Shell::Shell(EditorGlobals& g, Platform& p) : globals(g), platform(p) {
 }
 
 Shell::~Shell() {
-    delete mainWindow_;  // the views, bars and knob are its children
+    delete state.mainWindow;  // the views, bars and knob are its children
     setResourceLogSink({});
     if (live == this) live = nullptr;
 }
 
 Shell* Shell::current() { return live; }
 
-QWidget* Shell::client() const { return mainWindow_ ? mainWindow_->client() : nullptr; }
+QWidget* Shell::client() const { return state.mainWindow ? state.mainWindow->client() : nullptr; }
 
 void Shell::startUp(const std::string& currentDirectory) {
     globals.document.clear();
@@ -117,19 +117,17 @@ void Shell::createWindows() {
     handlers.resized = [this] { LayoutWindows(); };
     handlers.keyDown = [this](int code) { HandleKey(code); };
     handlers.destroying = [this] { shutDownWindows(); };
-    mainWindow_ = new MainWindow(std::move(handlers));
-    state.mainWindow = mainWindow_;
-    menu_ = std::make_unique<MainMenu>(*mainWindow_->menuBar(), commands, [this](int command) { HandleCommand(command); });
+    state.mainWindow = new MainWindow(std::move(handlers));
+    menu_ = std::make_unique<MainMenu>(*state.mainWindow->menuBar(), commands,
+                                       [this](int command) { HandleCommand(command); });
     state.markerPens = {QPen(QColor(216, 20, 10), 2), QPen(QColor(216, 20, 10), 1), QPen(QColor(56, 200, 150), 1),
                         QPen(QColor(255, 0, 0), 2)};
     globals.dialogEntity.init();
 
-    QWidget* area = mainWindow_->client();
-    splitterKnob_ = new SplitterKnob(
+    QWidget* area = state.mainWindow->client();
+    state.splitterKnob = new SplitterKnob(
         area, [this](QPoint point) { state.splitCentre = point; }, [this] { LayoutWindows(); });
-    state.splitterKnob = splitterKnob_;
-    statusBar_ = new StatusBar(area);
-    state.statusBar = statusBar_;
+    state.statusBar = new StatusBar(area);
 
     ViewShared& shared = state.view;
     shared.document = &globals.document;
@@ -138,22 +136,19 @@ void Shell::createWindows() {
     shared.texMgr = &globals.texMgr;
     shared.keyDown = state.keyDown.data();
     shared.handleKey = [this](int code) { HandleKey(code); };
-    viewXZ_ = new OrthoView(kViewXZ, shared, area);
-    viewYZ_ = new OrthoView(kViewYZ, shared, area);
-    viewXY_ = new OrthoView(kViewXY, shared, area);
-    viewPers_ = new PerspectiveView(shared, area);
-    shared.viewXY = viewXY_;
-    shared.viewXZ = viewXZ_;
-    shared.viewYZ = viewYZ_;
-    shared.viewPers = viewPers_;
-    state.viewXY = viewXY_;
-    state.viewXZ = viewXZ_;
-    state.viewYZ = viewYZ_;
-    state.viewPers = viewPers_;
+    state.viewXZ = new OrthoView(kViewXZ, shared, area);
+    state.viewYZ = new OrthoView(kViewYZ, shared, area);
+    state.viewXY = new OrthoView(kViewXY, shared, area);
+    state.viewPers = new PerspectiveView(shared, area);
+    shared.viewXY = state.viewXY;
+    shared.viewXZ = state.viewXZ;
+    shared.viewYZ = state.viewYZ;
+    shared.viewPers = state.viewPers;
 
     // Without a window manager a maximize request does nothing: start at the screen's size anyway.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) mainWindow_->resize(screen->availableGeometry().size());
-    mainWindow_->showMaximized();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        state.mainWindow->resize(screen->availableGeometry().size());
+    state.mainWindow->showMaximized();
     const QRect r = area->rect();
     state.splitCentre = QPoint((r.left() + r.left() + r.width()) / 2, (r.top() + r.top() + r.height()) / 2);
     LayoutWindows();
@@ -166,7 +161,7 @@ int Shell::run() {
 }
 
 void Shell::closeMainWindow() {
-    if (mainWindow_) mainWindow_->close();
+    if (state.mainWindow) state.mainWindow->close();
 }
 
 void Shell::shutDownWindows() {
@@ -183,15 +178,15 @@ void Shell::shutDownWindows() {
 }
 
 void Shell::LayoutWindows() {
-    if (!mainWindow_ || !statusBar_) return;
+    if (!state.mainWindow || !state.statusBar) return;
     LayoutInput in;
-    in.client = mainWindow_->client()->rect();
-    in.statusHeight = statusBar_->height();
-    in.buttonBarShown = buttonBar_ != nullptr;
-    in.buttonBarHeight = buttonBar_ ? buttonBar_->height() : 0;
-    in.toolBarShown = toolBar_ != nullptr;
-    in.toolsDock = toolBar_ && toolBar_->isWindow() ? kDockFloating : globals.options.toolsdock;
-    in.toolBarWidth = toolBar_ ? toolBar_->width() : 0;
+    in.client = state.mainWindow->client()->rect();
+    in.statusHeight = state.statusBar->height();
+    in.buttonBarShown = state.buttonBar != nullptr;
+    in.buttonBarHeight = state.buttonBar ? state.buttonBar->height() : 0;
+    in.toolBarShown = state.toolBar != nullptr;
+    in.toolsDock = state.toolBar && state.toolBar->isWindow() ? kDockFloating : globals.options.toolsdock;
+    in.toolBarWidth = state.toolBar ? state.toolBar->width() : 0;
     in.splitCentre = state.splitCentre;
     const LayoutResult out = computeLayout(in);
 
@@ -199,22 +194,22 @@ void Shell::LayoutWindows() {
         window->setGeometry(where);
         window->update();
     };
-    place(statusBar_, out.statusBar);
-    if (out.placeButtonBar) place(buttonBar_, out.buttonBar);
-    if (out.placeToolBar) place(toolBar_, out.toolBar);
-    if (splitterKnob_) {
-        place(splitterKnob_, out.splitterKnob);
-        splitterKnob_->raise();
+    place(state.statusBar, out.statusBar);
+    if (out.placeButtonBar) place(state.buttonBar, out.buttonBar);
+    if (out.placeToolBar) place(state.toolBar, out.toolBar);
+    if (state.splitterKnob) {
+        place(state.splitterKnob, out.splitterKnob);
+        state.splitterKnob->raise();
     }
-    place(viewXZ_, out.viewXZ);
-    place(viewYZ_, out.viewYZ);
-    place(viewXY_, out.viewXY);
-    place(viewPers_, out.viewPers);
+    place(state.viewXZ, out.viewXZ);
+    place(state.viewYZ, out.viewYZ);
+    place(state.viewXY, out.viewXY);
+    place(state.viewPers, out.viewPers);
 }
 
 void Shell::SetSplitCentre(QPoint screenPoint) {
-    if (!mainWindow_) return;
-    const QPoint point = mainWindow_->client()->mapFromGlobal(screenPoint);
+    if (!state.mainWindow) return;
+    const QPoint point = state.mainWindow->client()->mapFromGlobal(screenPoint);
     if (point == state.splitCentre) return;
     state.splitCentre = point;
     LayoutWindows();
@@ -233,52 +228,48 @@ void Shell::AddWindowTooltip(QWidget* window, const std::string& text) {
 }
 
 void Shell::ShowButtonBar() {
-    if (buttonBar_ || !mainWindow_) return;
+    if (state.buttonBar || !state.mainWindow) return;
     menu_->setChecked(kCmdButtonBar, true);
-    buttonBar_ = new BarHost(159, mainWindow_->client(), false);
-    buttonBar_->resize(mainWindow_->client()->width(), BarHost::kButtonBarHeight);
-    if (fillButtonBar) fillButtonBar(*this, *buttonBar_);
-    buttonBar_->show();
-    state.buttonBar = buttonBar_;
+    state.buttonBar = new BarHost(159, state.mainWindow->client(), false);
+    state.buttonBar->resize(state.mainWindow->client()->width(), BarHost::kButtonBarHeight);
+    if (fillButtonBar) fillButtonBar(*this, *state.buttonBar);
+    state.buttonBar->show();
     LayoutWindows();
 }
 
 void Shell::HideButtonBar() {
-    if (!mainWindow_) return;
+    if (!state.mainWindow) return;
     menu_->setChecked(kCmdButtonBar, false);
-    if (buttonBar_) {
-        buttonBar_->hide();
-        buttonBar_->deleteLater();
-        buttonBar_ = nullptr;
+    if (state.buttonBar) {
+        state.buttonBar->hide();
+        state.buttonBar->deleteLater();
         state.buttonBar = nullptr;
     }
     LayoutWindows();
 }
 
 void Shell::ShowToolBar() {
-    if (toolBar_ || !mainWindow_) return;
+    if (state.toolBar || !state.mainWindow) return;
     menu_->setChecked(kCmdToolBar, true);
     const int dock = globals.options.toolsdock;
     if (dock == kDockLeft || dock == kDockRight) {
-        toolBar_ = new BarHost(186, mainWindow_->client(), false);
-        toolBar_->resize(BarHost::kToolBarWidth, mainWindow_->client()->height());
+        state.toolBar = new BarHost(186, state.mainWindow->client(), false);
+        state.toolBar->resize(BarHost::kToolBarWidth, state.mainWindow->client()->height());
     } else {
-        toolBar_ = new BarHost(193, mainWindow_, true, [this] { HideToolBar(); });
-        toolBar_->move(mainWindow_->mapToGlobal(QPoint(40, 80)));
+        state.toolBar = new BarHost(193, state.mainWindow, true, [this] { HideToolBar(); });
+        state.toolBar->move(state.mainWindow->mapToGlobal(QPoint(40, 80)));
     }
-    if (fillToolBar) fillToolBar(*this, *toolBar_);
-    toolBar_->show();
-    state.toolBar = toolBar_;
+    if (fillToolBar) fillToolBar(*this, *state.toolBar);
+    state.toolBar->show();
     LayoutWindows();
 }
 
 void Shell::HideToolBar() {
-    if (!mainWindow_) return;
+    if (!state.mainWindow) return;
     menu_->setChecked(kCmdToolBar, false);
-    if (toolBar_) {
-        toolBar_->hide();
-        toolBar_->deleteLater();
-        toolBar_ = nullptr;
+    if (state.toolBar) {
+        state.toolBar->hide();
+        state.toolBar->deleteLater();
         state.toolBar = nullptr;
     }
     LayoutWindows();
@@ -292,9 +283,9 @@ void Shell::SetWorkMode(int mode) {
     if (state.view.workMode == kWorkApplyTexture) globals.selection.clearFaces();
     state.view.workMode = mode;
     menu_->setRadio(modeItems(), modeItems()[mode]);
-    if (buttonBar_) {
+    if (state.buttonBar) {
         for (int i = 0; i < 5; ++i)
-            if (auto* button = buttonBar_->findChild<QAbstractButton*>(QString("ctl%1").arg(kModeButtons[i])))
+            if (auto* button = state.buttonBar->findChild<QAbstractButton*>(QString("ctl%1").arg(kModeButtons[i])))
                 button->setChecked(i == mode);
     }
     state.regionState = kRegionNone;
@@ -326,13 +317,13 @@ void Shell::SetGridSize(float size) {
 void Shell::HalveGrid() {
     const float grid = globals.options.smallgrid;
     if (grid > kGridMenuItems[0].size) SetGridSize(grid * 0.5f);
-    else globals.options.smallgrid = kGridMenuItems[0].size;
+    else globals.options.smallgrid = globals.selection.settings.gridSpacing = kGridMenuItems[0].size;
 }
 
 void Shell::DoubleGrid() {
     const float largest = kGridMenuItems[std::size(kGridMenuItems) - 1].size;
     const float grid = globals.options.smallgrid;
-    if (grid >= largest) globals.options.smallgrid = largest;
+    if (grid >= largest) globals.options.smallgrid = globals.selection.settings.gridSpacing = largest;
     else SetGridSize(grid * 2.0f);
 }
 
@@ -345,11 +336,11 @@ void Shell::SetPerspectiveMode(int mode) {
 
 void Shell::RefreshViewsAndStatus() {
     RedrawViews();
-    if (!statusBar_) return;
+    if (!state.statusBar) return;
     globals.selection.recount();
-    statusBar_->setSelection(globals.selection.brushCount, globals.selection.entityCount);
+    state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
     const Vector3 extent = state.regionCorner - state.regionAnchor;
-    statusBar_->setRegionSize(extent.x, extent.y, extent.z);
+    state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
 }
 
 void Shell::SyncEditSettings() {
@@ -369,14 +360,14 @@ void Shell::SyncEditSettings() {
 }
 
 void Shell::RefreshClassField() {
-    if (statusBar_) statusBar_->setClassName(globals.selection.className());
+    if (state.statusBar) state.statusBar->setClassName(globals.selection.className());
 }
 
 void Shell::UpdateTitle() {
-    if (!mainWindow_) return;
+    if (!state.mainWindow) return;
     std::string title = "DivuDireor - " + state.currentFileName;
     if (title.size() > kMaxTitleLength) title.resize(kMaxTitleLength);
-    mainWindow_->setWindowTitle(QString::fromStdString(title));
+    state.mainWindow->setWindowTitle(QString::fromStdString(title));
 }
 
 void Shell::HandleCommand(int command) { commands.run(*this, command); }
@@ -388,5 +379,5 @@ int Shell::RunDialog(int number) {
 
 MessageAnswer Shell::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons) {
-    return platform.messageBox(mainWindow_, text, caption, icon, buttons);
+    return platform.messageBox(state.mainWindow, text, caption, icon, buttons);
 }

@@ -10,12 +10,6 @@
 
 class EditorGlobals;
 class MainMenu;
-class MainWindow;
-class StatusBar;
-class SplitterKnob;
-class BarHost;
-class OrthoView;
-class PerspectiveView;
 class QWidget;
 
 // The editor's process frame: start-up in its fixed order, the main window with its layout, the
@@ -48,14 +42,14 @@ public:
     void closeMainWindow();
     bool isShutDown() const { return shutDown_; }
 
-    MainWindow* mainWindow() const { return mainWindow_; }
+    MainWindow* mainWindow() const { return state.mainWindow; }
     QWidget* client() const;
     MainMenu& menu() const { return *menu_; }
-    StatusBar* statusBar() const { return statusBar_; }
-    OrthoView* viewXY() const { return viewXY_; }
-    OrthoView* viewYZ() const { return viewYZ_; }
-    OrthoView* viewXZ() const { return viewXZ_; }
-    PerspectiveView* viewPers() const { return viewPers_; }
+    StatusBar* statusBar() const { return state.statusBar; }
+    OrthoView* viewXY() const { return state.viewXY; }
+    OrthoView* viewYZ() const { return state.viewYZ; }
+    OrthoView* viewXZ() const { return state.viewXZ; }
+    PerspectiveView* viewPers() const { return state.viewPers; }
 
     // Layout and windows.
     void LayoutWindows();
@@ -108,15 +102,6 @@ private:
     void createWindows();
     void shutDownWindows();
 
-    MainWindow* mainWindow_ = nullptr;
     std::unique_ptr<MainMenu> menu_;
-    StatusBar* statusBar_ = nullptr;
-    SplitterKnob* splitterKnob_ = nullptr;
-    BarHost* buttonBar_ = nullptr;
-    BarHost* toolBar_ = nullptr;
-    OrthoView* viewXY_ = nullptr;
-    OrthoView* viewYZ_ = nullptr;
-    OrthoView* viewXZ_ = nullptr;
-    PerspectiveView* viewPers_ = nullptr;
     bool shutDown_ = false;
 };

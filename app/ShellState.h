@@ -10,7 +10,12 @@
 #include "core/Vector3.h"
 #include "views/ViewShared.h"
 
-class QWidget;
+class BarHost;
+class MainWindow;
+class OrthoView;
+class PerspectiveView;
+class SplitterKnob;
+class StatusBar;
 
 // Path of an untitled map.
 inline constexpr const char* kUntitledMap = "<isimsiz>";
@@ -35,15 +40,16 @@ struct ShellState {
     std::string prefabsDir;   // <cwd>/prefabs/
     std::string currentDirectory;
 
-    QWidget* mainWindow = nullptr;
-    QWidget* viewXY = nullptr;
-    QWidget* viewYZ = nullptr;
-    QWidget* viewXZ = nullptr;
-    QWidget* viewPers = nullptr;
-    QWidget* splitterKnob = nullptr;
-    QWidget* statusBar = nullptr;
-    QWidget* buttonBar = nullptr;  // null while hidden
-    QWidget* toolBar = nullptr;    // null while hidden
+    // The windows; all are children of mainWindow, which the shell owns.
+    MainWindow* mainWindow = nullptr;
+    OrthoView* viewXY = nullptr;
+    OrthoView* viewYZ = nullptr;
+    OrthoView* viewXZ = nullptr;
+    PerspectiveView* viewPers = nullptr;
+    SplitterKnob* splitterKnob = nullptr;
+    StatusBar* statusBar = nullptr;
+    BarHost* buttonBar = nullptr;  // null while hidden
+    BarHost* toolBar = nullptr;    // null while hidden (dialog 186 docked, 193 floating)
 
     QPoint splitCentre;
     std::array<uint8_t, 256> keyDown{};

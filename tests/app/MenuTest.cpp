@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 #include "app/MainMenu.h"
+#include "app/BarHosts.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
 

@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
+#include "app/SplitterKnob.h"
 #include "app/StatusBar.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
