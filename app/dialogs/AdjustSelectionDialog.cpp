@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogControls.h"
+#include "app/dialogs/ObjectQueries.h"
 #include "edit/Selection.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string> selectionLines(const MapDocument& document) {
         for (size_t b = 0; b < entity.brushes.size(); ++b) {
             const Brush& brush = entity.brushes[b];
             if (!brush.selected) continue;
-            Vector3 size = brush.bounds.max - brush.bounds.min;
+            Vector3 size = boxSize(brush.bounds);
             lines.push_back(formatText("entity %d brush %d [%s], [%.1fx%.1fx%.1f]", index, static_cast<int>(b),
                                        name.c_str(), size.x, size.y, size.z));
         }

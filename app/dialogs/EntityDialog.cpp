@@ -150,7 +150,7 @@ void EntityDialog::buildControls() {
     layout->addWidget(new QLabel(QStringLiteral("Entity tanimi:"), this));
     layout->addWidget(classDescription_);
     layout->addLayout(buttonRow);
-    resize(300, 560);
+    resize(360, 580);
 
     connect(classCombo_, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingUp_) classChanged();

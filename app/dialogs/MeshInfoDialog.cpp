@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/DialogControls.h"
-#include "app/dialogs/FirstSelected.h"
+#include "app/dialogs/ObjectQueries.h"
 
 std::string meshInfoText(const Mesh& mesh) {
-    Vector3 size = mesh.bounds.max - mesh.bounds.min;
+    Vector3 size = boxSize(mesh.bounds);
     return formatText("Shader: %s\r\nNum tris: %d\r\nNum Verts: %d\r\nNum Edges: %d\r\nBuyukluk: %5.2f %5.2f %5.2f",
                       mesh.textureName.c_str(), static_cast<int>(mesh.triangles.size()),
                       static_cast<int>(mesh.vertices.size()), static_cast<int>(mesh.edges.size()), size.x, size.y,

@@ -37,6 +37,7 @@ SizeChoiceDialog::SizeChoiceDialog(int number, const std::string& label, const s
     layout->addWidget(list_);
 
     layout->addWidget(makeOkCancel(this));
+    setMinimumWidth(240);
 }
 
 std::string SizeChoiceDialog::chosen() const { return fromQt(list_->currentText()); }

@@ -45,6 +45,9 @@ TEST(InfoTexts, DescribeTheObjectInTheDialogsFormat) {
               "Num face: 2\r\n   Face 0: shader: duvar/tas\r\n   Face 1: shader: zemin/cim\r\nBuyukluk: 64.00 32.00  8.00");
     EXPECT_EQ(brushInfoText(texturedBrush({}, {-1.5f, 0, 0}, {1, 100.25f, 3})),
               "Num face: 0\r\nBuyukluk:  2.50 100.25  3.00");
+    // A brush or mesh without points has an empty box, which measures nothing.
+    EXPECT_EQ(brushInfoText(Brush()), "Num face: 0\r\nBuyukluk:  0.00  0.00  0.00");
+    EXPECT_EQ(meshInfoText(Mesh()), "Shader: \r\nNum tris: 0\r\nNum Verts: 0\r\nNum Edges: 0\r\nBuyukluk:  0.00  0.00  0.00");
     EXPECT_EQ(meshInfoText(quadMesh("metal/levha")),
               "Shader: metal/levha\r\nNum tris: 2\r\nNum Verts: 4\r\nNum Edges: 5\r\nBuyukluk: 10.00 20.00  0.00");
 
