@@ -58,3 +58,7 @@ struct Face {
     // Stretches the texture once across the face; degenerate faces are left unchanged.
     void fitTexture();
 };
+
+// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV), judged on the first
+// coordinate where u is not zero; 0 when u is zero. Texture lock and fitting rotate by it.
+float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);

@@ -18,16 +18,17 @@ void textureSize(int slot, int& width, int& height) {
         width = height = kDefaultTextureSize;
 }
 
-// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV); 0 when u is zero.
-float rotationBetween(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
-    int i = 0;
-    while (i < 3 && u[i] == 0.0f) ++i;
-    if (i == 3) return 0.0f;
-    const float a = wantedU[i], s = v[i], r = u[i];
-    const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
-    return std::atan2(y, (a - s * y) / r);
-}
 }  // namespace
+
+float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
+    for (int i = 0; i < 3; ++i) {
+        if (u[i] == 0.0f) continue;
+        const float a = wantedU[i], s = v[i], r = u[i];
+        const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
+        return std::atan2(y, (a - s * y) / r);
+    }
+    return 0.0f;
+}
 
 void Face::deriveAxes() {
     Vector3& n = texture.projectionNormal;
@@ -102,7 +103,7 @@ void Face::fitTexture() {
     texture.projectionNormal = normal;
     texture.rotation = 0.0f;
     deriveAxes();
-    texture.rotation += rotationBetween(uAxis, vAxis, d, e) * kRadToDeg;
+    texture.rotation += axisPairAngle(uAxis, vAxis, d, e) * kRadToDeg;
 
     int w = kDefaultTextureSize, h = kDefaultTextureSize;
     textureSize(textureSlot, w, h);

@@ -134,16 +134,6 @@ float snapToGrid(float value, float grid) {
     return grid * static_cast<float>(std::floor(static_cast<double>(value) / grid + 0.5));
 }
 
-float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV) {
-    for (int i = 0; i < 3; ++i) {
-        if (u[i] == 0.0f) continue;
-        const float a = wantedU[i], s = v[i], r = u[i];
-        const float y = (a * s - r * wantedV[i]) / (s * s + r * r);
-        return std::atan2(y, (a - s * y) / r);
-    }
-    return 0.0f;
-}
-
 // ---- brushes --------------------------------------------------------------------------------
 
 void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {

@@ -43,8 +43,6 @@ Vector3 skewPoint(const Vector3& p, const Vector3& boxMin, const Vector3& boxMax
 Vector3 mapPointToBox(const Vector3& p, const Vector3& oldMin, const Vector3& oldMax,
                       const Vector3& newMin, const Vector3& newMax);
 float snapToGrid(float value, float grid);
-// Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV); 0 when u is zero.
-float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);
 
 // ---- brushes -------------------------------------------------------------------------------
 

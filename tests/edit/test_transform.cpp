@@ -159,8 +159,12 @@ TEST(Transforms, MirrorScaleSkewResize) {
         skewSelection(s.sel, 1, {0, 8, 0});
         for (const Face& f : s.brush().faces)
             for (const Vector3& q : f.points) {
-                if (q.x == 64) EXPECT_TRUE(q.y == 8 || q.y == 40);
-                if (q.x == 0) EXPECT_TRUE(q.y == 0 || q.y == 32);
+                if (q.x == 64) {
+                    EXPECT_TRUE(q.y == 8 || q.y == 40);
+                }
+                if (q.x == 0) {
+                    EXPECT_TRUE(q.y == 0 || q.y == 32);
+                }
             }
     }
     {
