@@ -20,6 +20,7 @@
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
+#include "views/WireSink.h"
 
 namespace {
 
@@ -214,7 +215,9 @@ void OrthoView::renderFrame() {
     drawBackground();
     glDepthMask(GL_TRUE);
 
-    drawSceneWire(shared_, shared_.viewPers != nullptr ? &shared_.viewPers->camera : nullptr);
+    // No depth testing here: the sink keeps the paint order through depth values of its own.
+    DepthOrderedSink sink(camera, w, h);
+    drawSceneWire(shared_, shared_.viewPers != nullptr ? &shared_.viewPers->camera : nullptr, sink);
 
     setPixelProjection(w, h);
     if (options != nullptr && options->showentnames) drawEntityNames(*this);

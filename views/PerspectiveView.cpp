@@ -15,6 +15,7 @@
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
+#include "views/WireSink.h"
 
 namespace {
 
@@ -147,7 +148,11 @@ void PerspectiveView::renderFrame() {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     switch (shared_.perspectiveMode) {
-        case kPerspectiveWire: drawSceneWire(shared_, nullptr); break;
+        case kPerspectiveWire: {
+            ImmediateSink sink;
+            drawSceneWire(shared_, nullptr, sink);
+            break;
+        }
         case kPerspectiveFlat: drawSceneFlat(shared_); break;
         default: drawSceneTextured(shared_); break;
     }

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/MapDocument.h"
 #include "resources/EntDefs.h"
 #include "resources/Options.h"
@@ -10,6 +13,7 @@
 #include "views/SceneColours.h"
 #include "views/SceneHelpers.h"
 #include "views/ViewShared.h"
+#include "views/WireSink.h"
 
 namespace {
 
@@ -57,54 +61,91 @@ void drawBlackBackFaces(const Mesh& mesh) {
 
 // Outlines over a filled surface: lines with culling off, then filled front faces and culling again.
 void drawOutlinesOverFill(const Mesh& mesh, int selectionKind, const Vector3& base) {
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_CULL_FACE);
-    drawTriangleOutlines(mesh, selectionKind, base, false);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    {
+        ImmediateSink sink;
+        drawTriangleOutlines(sink, mesh, selectionKind, base, false);
+    }
     glEnable(GL_CULL_FACE);
 }
 
-void drawMeshExtras(const Mesh& mesh, int selectionKind) {
-    if (selectionKind == kSelectVertices) drawVertexPoints(mesh);
-    if (selectionKind == kSelectEdges) drawSelectedEdges(mesh);
+void drawMeshExtras(WireSink& sink, const Mesh& mesh, int selectionKind) {
+    if (selectionKind == kSelectVertices) drawVertexPoints(sink, mesh);
+    if (selectionKind == kSelectEdges) drawSelectedEdges(sink, mesh);
+}
+
+// Vertex points and selected edges outside the wire style, texturing off.
+void drawMeshExtrasNow(const Mesh& mesh, int selectionKind) {
+    ImmediateSink sink;
+    drawMeshExtras(sink, mesh, selectionKind);
+}
+
+void drawControlPointsNow(const Patch& patch) {
+    ImmediateSink sink;
+    drawControlPoints(sink, patch);
+}
+
+void drawDirectionArrowNow(const Entity& entity) {
+    ImmediateSink sink;
+    drawDirectionArrow(sink, entity);
+}
+
+void drawWorldAxesNow() {
+    glDisable(GL_TEXTURE_2D);
+    ImmediateSink sink;
+    drawWorldAxes(sink);
 }
 
 // ---- lines ----
 
-void drawEntityLines(const ViewShared& shared, const Entity& entity) {
+void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& entity) {
     const int kind = shared.selectionKind;
     if (isPointEntity(entity)) {
         if (isModelEntity(entity)) return;
         const PointEntityLook look = pointEntityLook(entity, shared.entDefs);
-        drawBoxOutline(look.boxMin, look.boxMax, pointEntityColour(entity, look.colour, kind));
+        drawBoxOutline(sink, look.boxMin, look.boxMax, pointEntityColour(entity, look.colour, kind));
         return;
     }
     const float grid = shared.options->smallgrid;
+    std::vector<std::pair<Vector3, Vector3>> edges;
+    std::vector<Vector3> corners;
     for (const Brush& brush : entity.brushes) {
-        setColour(brushColour(brush, kind));
+        // The centre cross may reach beyond a small box.
+        if (!brush.bounds.isEmpty() && !sink.mayShow(brush.bounds.min, brush.bounds.max, grid))
+            continue;
+        const Vector3 c = brushColour(brush, kind);
+        // Neighbouring faces share their edges and corners: a side or a point drawn again in the same
+        // colour with nothing drawn between adds nothing to the picture, so each goes once.
+        edges.clear();
         for (const Face& face : brush.faces) {
-            glBegin(GL_LINE_LOOP);
-            for (const Vector3& p : face.points) vertex(p);
-            glEnd();
+            const size_t n = face.points.size();
+            for (size_t i = 0; i < n; ++i) {
+                const Vector3& a = face.points[i];
+                const Vector3& b = face.points[(i + 1) % n];
+                const bool seen = std::any_of(edges.begin(), edges.end(), [&](const auto& e) {
+                    return (e.first == a && e.second == b) || (e.first == b && e.second == a);
+                });
+                if (seen) continue;
+                edges.emplace_back(a, b);
+                sink.line(a, b, c);
+            }
         }
-        setColour(kBrushPointColour);
-        glBegin(GL_POINTS);
+        corners.clear();
         for (const Face& face : brush.faces)
-            for (const Vector3& p : face.points) vertex(p);
-        glEnd();
-        drawCentreCross(brush.centre, grid, kBrushCrossColour);
+            for (const Vector3& p : face.points)
+                if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
+        for (const Vector3& p : corners) sink.point(p, kBrushPointColour);
+        drawCentreCross(sink, brush.centre, grid, kBrushCrossColour);
     }
     for (const Mesh& mesh : entity.meshes) {
         const Vector3 c = meshColour(mesh, kind);
-        drawTriangleOutlines(mesh, kind, c, false);
-        drawCentreCross(mesh.centre, grid, c);
-        drawMeshExtras(mesh, kind);
+        drawTriangleOutlines(sink, mesh, kind, c, false);
+        drawCentreCross(sink, mesh.centre, grid, c);
+        drawMeshExtras(sink, mesh, kind);
     }
     for (const Patch& patch : entity.patches) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        glDisable(GL_TEXTURE_2D);
-        drawTriangleOutlines(patch.mesh, kind, patchColour(patch), true);
-        if (kind == kSelectVertices) drawControlPoints(patch);
+        drawTriangleOutlines(sink, patch.mesh, kind, patchColour(patch), true);
+        if (kind == kSelectVertices) drawControlPoints(sink, patch);
     }
 }
 
@@ -143,7 +184,7 @@ void drawEntityFlat(const ViewShared& shared, const Entity& entity) {
         if (options.showbackfaces) drawBlackBackFaces(mesh);
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (options.showmeshtris) drawOutlinesOverFill(mesh, kind, c * kMeshOutlineBrighten);
-        drawMeshExtras(mesh, kind);
+        drawMeshExtrasNow(mesh, kind);
     }
     for (const Patch& patch : entity.patches) {
         const Vector3 c = patchColour(patch);
@@ -160,7 +201,7 @@ void drawEntityFlat(const ViewShared& shared, const Entity& entity) {
         if (options.showbackfaces) drawBlackBackFaces(mesh);
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (options.showpatchtris) drawOutlinesOverFill(mesh, kind, c);
-        if (kind == kSelectVertices) drawControlPoints(patch);
+        if (kind == kSelectVertices) drawControlPointsNow(patch);
     }
 }
 
@@ -197,7 +238,8 @@ void drawTexturedPointEntity(const ViewShared& shared, const Entity& entity) {
     }
     if (entity.selected) {
         glDisable(GL_TEXTURE_2D);
-        drawBoxOutline(look.boxMin, look.boxMax, kSelectedIconBox);
+        ImmediateSink sink;
+        drawBoxOutline(sink, look.boxMin, look.boxMax, kSelectedIconBox);
     }
     glEnable(GL_TEXTURE_2D);
 }
@@ -254,7 +296,7 @@ void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
         drawTexturedMesh(shared, mesh, kind == kSelectObjects && mesh.selected, kind);
         glDisable(GL_TEXTURE_2D);
         if (options.showmeshtris) drawOutlinesOverFill(mesh, kind, kTexturedMeshOutline);
-        drawMeshExtras(mesh, kind);
+        drawMeshExtrasNow(mesh, kind);
         glEnable(GL_TEXTURE_2D);
     }
     for (const Patch& patch : entity.patches) {
@@ -281,7 +323,7 @@ void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_TEXTURE_2D);
         if (options.showpatchtris) drawOutlinesOverFill(mesh, kind, kTexturedPatchOutline);
-        if (kind == kSelectVertices) drawControlPoints(patch);
+        if (kind == kSelectVertices) drawControlPointsNow(patch);
         glEnable(GL_TEXTURE_2D);
     }
 }
@@ -290,19 +332,20 @@ bool canDraw(const ViewShared& shared) { return shared.document != nullptr && sh
 
 }  // namespace
 
-void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker) {
+void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink) {
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_CULL_FACE);
     if (canDraw(shared)) {
         for (const Entity& entity : shared.document->entities) {
-            drawEntityLines(shared, entity);
-            drawDirectionArrow(entity);
+            drawEntityLines(sink, shared, entity);
+            drawDirectionArrow(sink, entity);
         }
-        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+        if (shared.selectionKind == kSelectVertices) drawVertexPoints(sink, shared.document->looseVertices);
     }
-    drawWorldAxes();
-    if (cameraMarker != nullptr) drawCameraMarker(*cameraMarker);
+    drawWorldAxes(sink);
+    if (cameraMarker != nullptr) drawCameraMarker(sink, *cameraMarker);
+    sink.flush();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
@@ -314,12 +357,15 @@ void drawSceneFlat(const ViewShared& shared) {
     if (canDraw(shared)) {
         for (const Entity& entity : shared.document->entities) {
             drawEntityFlat(shared, entity);
-            drawDirectionArrow(entity);
+            drawDirectionArrowNow(entity);
         }
-        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+        if (shared.selectionKind == kSelectVertices) {
+            ImmediateSink sink;
+            drawVertexPoints(sink, shared.document->looseVertices);
+        }
     }
     glDisable(GL_CULL_FACE);
-    drawWorldAxes();
+    drawWorldAxesNow();
 }
 
 void drawSceneTextured(const ViewShared& shared) {
@@ -334,13 +380,16 @@ void drawSceneTextured(const ViewShared& shared) {
         for (const Entity& entity : shared.document->entities) {
             drawEntityTextured(shared, entity);
             glDisable(GL_TEXTURE_2D);
-            drawDirectionArrow(entity);
+            drawDirectionArrowNow(entity);
             glEnable(GL_TEXTURE_2D);
         }
         glDisable(GL_TEXTURE_2D);
-        if (shared.selectionKind == kSelectVertices) drawVertexPoints(shared.document->looseVertices);
+        if (shared.selectionKind == kSelectVertices) {
+            ImmediateSink sink;
+            drawVertexPoints(sink, shared.document->looseVertices);
+        }
     }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    drawWorldAxes();
+    drawWorldAxesNow();
 }

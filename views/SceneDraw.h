@@ -3,9 +3,11 @@
 struct ViewShared;
 struct PerspectiveCamera;
 class OrthoView;
+class WireSink;
 
-// The document in lines (orthographic views, perspective wireframe). With a camera, its marker too.
-void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker);
+// The document in lines (orthographic views, perspective wireframe) into the sink, which is flushed
+// at the end. With a camera, its marker too.
+void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink);
 // Flat shaded polygons (perspective flat mode).
 void drawSceneFlat(const ViewShared& shared);
 // Textured polygons (perspective textured mode); textures are bound through the shared texture manager.

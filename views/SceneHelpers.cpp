@@ -2,20 +2,20 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include "core/Entity.h"
 #include "mesh/Mesh.h"
 #include "patch/Patch.h"
 #include "views/Cameras.h"
 #include "views/SceneColours.h"
+#include "views/WireSink.h"
 
 namespace {
 
 void vertex(const Vector3& p) { glVertex3f(p.x, p.y, p.z); }
 
-void vertexPointColour(bool selected) {
-    if (selected) glColor3f(1.0f, 0.1f, 0.1f);
-    else glColor3f(1.0f, 1.0f, 1.0f);
-}
+Vector3 vertexPointColour(bool selected) { return selected ? Vector3{1.0f, 0.1f, 0.1f} : Vector3{1.0f, 1.0f, 1.0f}; }
 
 // Corners of the box by bit index: bit 0 x, bit 1 y, bit 2 z (0 = minimum).
 Vector3 corner(const Vector3& mn, const Vector3& mx, int bits) {
@@ -36,12 +36,11 @@ constexpr BoxSide kBoxSides[6] = {
 
 void setColour(const Vector3& c) { glColor3f(c.x, c.y, c.z); }
 
-void drawBoxOutline(const Vector3& mn, const Vector3& mx, const Vector3& colour) {
-    setColour(colour);
+void drawBoxOutline(WireSink& sink, const Vector3& mn, const Vector3& mx, const Vector3& colour) {
     for (const BoxSide& side : kBoxSides) {
-        glBegin(GL_LINE_LOOP);
-        for (int c : side.corners) vertex(corner(mn, mx, c));
-        glEnd();
+        Vector3 loop[4];
+        for (int i = 0; i < 4; ++i) loop[i] = corner(mn, mx, side.corners[i]);
+        sink.loop(loop, 4, colour);
     }
 }
 
@@ -74,116 +73,76 @@ void drawIconBillboard(const Vector3& centre, float side) {
     glTranslatef(-centre.x, -centre.y, -centre.z);
 }
 
-void drawCentreCross(const Vector3& centre, float edge, const Vector3& colour) {
+void drawCentreCross(WireSink& sink, const Vector3& centre, float edge, const Vector3& colour) {
     const float h = edge / 2.0f;
     const Vector3 mn = centre - Vector3{h, h, h}, mx = centre + Vector3{h, h, h};
-    setColour(colour);
-    glBegin(GL_LINES);
-    for (int bits = 0; bits < 4; ++bits) {  // each corner with its opposite
-        vertex(corner(mn, mx, bits));
-        vertex(corner(mn, mx, 7 - bits));
-    }
-    glEnd();
+    for (int bits = 0; bits < 4; ++bits) sink.line(corner(mn, mx, bits), corner(mn, mx, 7 - bits), colour);
 }
 
-void drawDirectionArrow(const Entity& entity) {
+void drawDirectionArrow(WireSink& sink, const Entity& entity) {
     Vector3 direction, origin;
     if (!parseVectorKey(entity, "direction", direction) || !parseVectorKey(entity, "origin", origin)) return;
     const Vector3 end = origin + normalized(direction) * 32.0f;
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glBegin(GL_LINES);
-    vertex(origin);
-    vertex(end);
-    glEnd();
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_POINTS);
-    vertex(end);
-    glEnd();
+    sink.line(origin, end, {0.0f, 1.0f, 0.0f});
+    sink.point(end, {1.0f, 1.0f, 1.0f});
 }
 
-void drawWorldAxes() {
-    glDisable(GL_TEXTURE_2D);
-    glBegin(GL_LINES);
-    glColor3f(1.0f, 0.2f, 0.3f); glVertex3f(0, 0, 0); glVertex3f(64, 0, 0);
-    glColor3f(0.0f, 0.0f, 1.0f); glVertex3f(0, 0, 0); glVertex3f(0, 64, 0);
-    glColor3f(0.0f, 1.0f, 0.0f); glVertex3f(0, 0, 0); glVertex3f(0, 0, 64);
-    glEnd();
+void drawWorldAxes(WireSink& sink) {
+    const Vector3 o;
+    sink.line(o, {64, 0, 0}, {1.0f, 0.2f, 0.3f});
+    sink.line(o, {0, 64, 0}, {0.0f, 0.0f, 1.0f});
+    sink.line(o, {0, 0, 64}, {0.0f, 1.0f, 0.0f});
 }
 
-void drawCameraMarker(const PerspectiveCamera& camera) {
+void drawCameraMarker(WireSink& sink, const PerspectiveCamera& camera) {
     Vector3 d, u, r;
     camera.basis(d, u, r);
     const Vector3 p = camera.position;
     const Vector3 ahead = p + d * 32.0f;
     const Vector3 corners[4] = {ahead - r * 20.0f - u * 15.0f, ahead + r * 20.0f - u * 15.0f,
                                 ahead + r * 20.0f + u * 15.0f, ahead - r * 20.0f + u * 15.0f};
-    glColor3f(0.5f, 0.5f, 0.2f);
-    glBegin(GL_LINES);
-    for (const Vector3& c : corners) {
-        vertex(p);
-        vertex(c);
-    }
-    glEnd();
-    glBegin(GL_LINE_LOOP);
-    for (const Vector3& c : corners) vertex(c);
-    glEnd();
+    const Vector3 colour{0.5f, 0.5f, 0.2f};
+    for (const Vector3& c : corners) sink.line(p, c, colour);
+    sink.loop(corners, 4, colour);
 }
 
-void drawVertexPoints(const Mesh& mesh) {
-    glBegin(GL_POINTS);
-    for (const MeshVertex& v : mesh.vertices) {
-        vertexPointColour(v.selected != 0);
-        vertex(v.position);
-    }
-    glEnd();
+void drawVertexPoints(WireSink& sink, const Mesh& mesh) {
+    for (const MeshVertex& v : mesh.vertices) sink.point(v.position, vertexPointColour(v.selected != 0));
 }
 
-void drawSelectedEdges(const Mesh& mesh) {
+void drawSelectedEdges(WireSink& sink, const Mesh& mesh) {
     const size_t count = mesh.vertices.size();
-    glLineWidth(2.0f);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glBegin(GL_LINES);
     for (const MeshEdge& e : mesh.edges) {
         if (!e.selected || e.v[0] >= count || e.v[1] >= count) continue;
-        vertex(mesh.vertices[e.v[0]].position);
-        vertex(mesh.vertices[e.v[1]].position);
+        sink.line(mesh.vertices[e.v[0]].position, mesh.vertices[e.v[1]].position, {1.0f, 0.0f, 0.0f}, true);
     }
-    glEnd();
-    glLineWidth(1.0f);
 }
 
-void drawControlPoints(const Patch& patch) {
+void drawControlPoints(WireSink& sink, const Patch& patch) {
     if (!patch.isValidGrid()) return;
-    glBegin(GL_POINTS);
-    for (const PatchPoint& p : patch.points) {
-        vertexPointColour(p.selected != 0);
-        vertex(p.position());
-    }
-    glEnd();
-    glEnable(GL_LINE_STIPPLE);
-    glLineStipple(3, 0x3333);
-    glColor3f(1.0f, 1.0f, 1.0f);
+    for (const PatchPoint& p : patch.points) sink.point(p.position(), vertexPointColour(p.selected != 0));
+    std::vector<Vector3> strip;
     for (int r = 0; r < patch.rows; ++r) {
-        glBegin(GL_LINE_STRIP);
-        for (int c = 0; c < patch.columns; ++c) vertex(patch.at(r, c).position());
-        glEnd();
+        strip.clear();
+        for (int c = 0; c < patch.columns; ++c) strip.push_back(patch.at(r, c).position());
+        sink.stippledStrip(strip);
     }
     for (int c = 0; c < patch.columns; ++c) {
-        glBegin(GL_LINE_STRIP);
-        for (int r = 0; r < patch.rows; ++r) vertex(patch.at(r, c).position());
-        glEnd();
+        strip.clear();
+        for (int r = 0; r < patch.rows; ++r) strip.push_back(patch.at(r, c).position());
+        sink.stippledStrip(strip);
     }
-    glDisable(GL_LINE_STIPPLE);
 }
 
-void drawTriangleOutlines(const Mesh& mesh, int selectionKind, const Vector3& base, bool reversedCorners) {
+void drawTriangleOutlines(WireSink& sink, const Mesh& mesh, int selectionKind, const Vector3& base,
+                          bool reversedCorners) {
     const size_t count = mesh.vertices.size();
     const int order[3] = {0, reversedCorners ? 2 : 1, reversedCorners ? 1 : 2};
-    glBegin(GL_TRIANGLES);
     for (const MeshTriangle& t : mesh.triangles) {
         if (t.v[0] >= count || t.v[1] >= count || t.v[2] >= count) continue;
-        setColour(triangleOutlineColour(t, selectionKind, base));
-        for (int k : order) vertex(mesh.vertices[t.v[k]].position);
+        const Vector3 c = triangleOutlineColour(t, selectionKind, base);
+        const Vector3 loop[3] = {mesh.vertices[t.v[order[0]]].position, mesh.vertices[t.v[order[1]]].position,
+                                 mesh.vertices[t.v[order[2]]].position};
+        sink.loop(loop, 3, c);
     }
-    glEnd();
 }

@@ -127,6 +127,42 @@ TEST_F(OrthoDrawing, BrushColoursTellSelectionDetailAndSelectionKind) {
     }
 }
 
+TEST_F(OrthoDrawing, LaterObjectsPaintOverEarlierOnes) {
+    h.options.showgridvalues = false;
+    // Two boxes sharing the side x = 16; the one drawn later owns the shared line.
+    for (bool selectedFirst : {false, true}) {
+        h.document.entities[0].brushes.clear();
+        Entity& world = h.document.entities[0];
+        addBoxBrush(world, {-16, 8, 0}, {16, 40, 32});
+        addBoxBrush(world, {16, 8, 0}, {48, 40, 32});
+        Brush& left = world.brushes[0];
+        Brush& right = world.brushes[1];
+        left.colour = right.colour = {0.2f, 0.4f, 1.0f};
+        (selectedFirst ? left : right).selected = 1;
+        const QImage img = h.render(*h.xy);
+        const Vector3 later = selectedFirst ? Vector3{0.2f, 0.4f, 1.0f} : kSelectedColour;
+        const Vector3 earlier = selectedFirst ? kSelectedColour : Vector3{0.2f, 0.4f, 1.0f};
+        SCOPED_TRACE(selectedFirst);
+        EXPECT_TRUE(colourNear(img, px(16), py(20), later));
+        EXPECT_EQ(countColour(img, QRect(px(16) - 1, py(24), 3, 8), earlier), 0);
+    }
+}
+
+TEST_F(OrthoDrawing, ObjectsOutsideTheDepthRangeAreNotDrawn) {
+    h.options.showgridvalues = false;
+    // The XY view at z 2000 sees z from 2001 down to -3000.
+    Entity& world = h.document.entities[0];
+    addBoxBrush(world, {-60, 8, 2100}, {-28, 40, 2132});
+    addBoxBrush(world, {28, 8, -3200}, {60, 40, -3100});
+    addBoxBrush(world, {-16, -40, 1990}, {16, -8, 2010});  // cut by the near side
+    for (Brush& b : world.brushes) b.selected = 1;
+    const QImage img = h.render(*h.xy);
+    ViewHarness::keep(img, "ortho_depth_range");
+    EXPECT_EQ(countColour(img, QRect(px(-64), py(44), 40, 40), kSelectedColour), 0);
+    EXPECT_EQ(countColour(img, QRect(px(24), py(44), 40, 40), kSelectedColour), 0);
+    EXPECT_TRUE(colourNear(img, px(0), py(-8), kSelectedColour));
+}
+
 TEST_F(OrthoDrawing, PointEntityBoxesAndModelEntities) {
     h.options.showgridvalues = false;
     h.options.showentnames = false;
