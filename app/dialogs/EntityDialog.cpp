@@ -1,12 +1,10 @@
 #include "app/dialogs/EntityDialog.h"
 
-#include <optional>
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
