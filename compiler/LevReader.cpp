@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,7 +116,7 @@ private:
 // the rest of the file can hold is refused before anything is allocated for it.
 void checkFits(Tokens& in, long long entries, long long tokensEach, const char* what) {
     if (entries * tokensEach > static_cast<long long>(in.remaining() / 2) + 1)
-        in.fail(std::string(what) + " count is larger than the file");
+        in.fail(std::string(what) + " count " + std::to_string(entries) + " is larger than the file holds");
 }
 
 constexpr long long kFaceTokens = 27;  // a face of no points
@@ -297,11 +298,13 @@ LevReadResult read_lev_text(std::string_view text, LevelContents& contents) {
 
 LevReadResult read_lev_file(const std::string& path, LevelContents& contents) {
     contents = LevelContents();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {LevReadStatus::CannotOpen, "is a folder, not a file"};
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {LevReadStatus::CannotOpen, "cannot open '" + path + "'"};
+    if (!file) return {LevReadStatus::CannotOpen, "cannot open the file"};
     std::ostringstream buffer;
     buffer << file.rdbuf();
-    if (file.bad()) return {LevReadStatus::CannotOpen, "cannot read '" + path + "'"};
+    if (file.bad()) return {LevReadStatus::CannotOpen, "cannot read the file"};
     return read_lev_text(buffer.str(), contents);
 }
 

@@ -8,12 +8,17 @@
 namespace {
 
 constexpr float kFull = 255.0f;
+constexpr float kRadiusSlack = 1.0001f;
 
 // Distance and unit direction from the light to the point; false beyond the light's radius. At
 // distance 0 the direction is undefined and left zero (`here` set).
 bool reach(const Light& light, const Vector3& position, float& d, Vector3& direction, bool& here) {
     const Vector3 delta = position - light.position;
-    d = length(delta);
+    // Most lights are far from most points: a squared test with room for rounding settles those
+    // without a square root, and the exact test below decides the rest.
+    const float squared = lengthSquared(delta), limit = light.radius * kRadiusSlack;
+    if (squared > limit * limit) return false;
+    d = std::sqrt(squared);
     if (d > light.radius) return false;
     here = d == 0.0f;
     direction = here ? Vector3{} : delta / d;
