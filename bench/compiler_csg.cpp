@@ -50,9 +50,7 @@ void BM_DumpToVoxelGrid(benchmark::State& state) {
     }
     state.counters["brushes_after_csg"] = static_cast<double>(brushesAfter);
     state.counters["ray_entries"] = static_cast<double>(rayEntries);
-    state.counters["us_per_brush"] = benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["world_brushes"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DumpToVoxelGrid)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

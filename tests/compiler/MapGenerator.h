@@ -66,6 +66,15 @@ inline Entity entityOf(const std::string& cls) {
     return e;
 }
 
+// A document whose world entity holds the given brushes.
+inline MapDocument worldWith(std::vector<Brush> brushes) {
+    MapDocument doc;
+    Entity e = entityOf("worldspawn");
+    e.brushes = std::move(brushes);
+    doc.entities.push_back(e);
+    return doc;
+}
+
 // About ten world brushes per room; the map grows in x and y.
 inline MapDocument rooms(int worldBrushes, unsigned seed = 7, bool lights = false) {
     std::mt19937 rng(seed);

@@ -6,6 +6,7 @@
 
 #include "compiler/BspStage.h"
 #include "compiler/FaceNumbering.h"
+#include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -14,10 +15,7 @@ TEST(BspPart, FixedThreeLinesAndARefusalThatNamesThePath) {
     std::string path = (std::filesystem::temp_directory_path() / "divudire_bsp_test.bsp").string();
     CompileLog log;
     ASSERT_TRUE(write_bsp_placeholder(path, log));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "Node: -1\r\n-1 has_no_back\r\n-1 has_no_front\r\n");
+    EXPECT_EQ(testmap::readFile(path), "Node: -1\r\n-1 has_no_back\r\n-1 has_no_front\r\n");
     std::filesystem::remove(path);
 
     std::vector<std::string> errors;

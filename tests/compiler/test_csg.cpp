@@ -7,16 +7,12 @@
 
 #include "compiler/CsgStage.h"
 #include "core/BrushGeometry.h"
+#include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testmap::readFile;
 
 struct LogLines {
     std::vector<std::string> progress, errors;
@@ -39,10 +35,8 @@ std::string dumpText(const MapDocument& doc) {
 }
 
 MapDocument worldOf(std::vector<Brush> brushes, const std::string& cls = "worldspawn") {
-    MapDocument doc;
-    Entity e = testmap::entityOf(cls);
-    e.brushes = std::move(brushes);
-    doc.entities.push_back(e);
+    MapDocument doc = testmap::worldWith(std::move(brushes));
+    doc.entities[0].setKey("classname", cls);
     mark_world_brushes(doc);
     return doc;
 }

@@ -5,18 +5,14 @@
 #include <sstream>
 
 #include "compiler/CompileJob.h"
+#include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testmap::readFile;
 
 struct JobRun {
     std::vector<std::string> progress, errors;

@@ -6,6 +6,7 @@
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
 #include "compiler/CsgStage.h"
+#include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -23,13 +24,7 @@ struct Grid {
     bool built = false;
 };
 
-MapDocument worldWith(std::vector<Brush> brushes) {
-    MapDocument doc;
-    Entity e = testmap::entityOf("worldspawn");
-    e.brushes = std::move(brushes);
-    doc.entities.push_back(e);
-    return doc;
-}
+using testmap::worldWith;
 
 TEST(RayGrid, EmptyWorldHasNoCellsAndEverySegmentIsClear) {
     MapDocument empty;

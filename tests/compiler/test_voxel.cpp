@@ -6,6 +6,7 @@
 
 #include "compiler/FaceNumbering.h"
 #include "compiler/VoxelGrid.h"
+#include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -24,11 +25,9 @@ struct Voxels {
     std::string written() {
         std::string path = (std::filesystem::temp_directory_path() / "divudire_voxel_test.prt").string();
         EXPECT_TRUE(write_voxel_grid(grid, path, log));
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
+        std::string text = testmap::readFile(path);
         std::filesystem::remove(path);
-        return s.str();
+        return text;
     }
     std::vector<int> numbersIn(int x, int y, int z) const {
         std::vector<int> n;
@@ -37,13 +36,7 @@ struct Voxels {
     }
 };
 
-MapDocument worldWith(std::vector<Brush> brushes) {
-    MapDocument doc;
-    Entity e = testmap::entityOf("worldspawn");
-    e.brushes = std::move(brushes);
-    doc.entities.push_back(e);
-    return doc;
-}
+using testmap::worldWith;
 
 TEST(VoxelGrid, SmallMapIsOneCellListingEveryFace) {
     Voxels v(worldWith({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({100, 0, 0}, {150, 50, 50})}));
