@@ -20,6 +20,7 @@
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
+#include "views/ViewInput.h"
 #include "views/WireSink.h"
 
 namespace {
@@ -244,29 +245,22 @@ void OrthoView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void OrthoView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) shared_.leftDown = true;
-    if (event->button() == Qt::RightButton) shared_.rightDown = true;
+    recordMouseButton(shared_, *event, true);
     lastMouseX = static_cast<int>(event->position().x());
     lastMouseY = static_cast<int>(event->position().y());
 }
 
 void OrthoView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) shared_.leftDown = false;
-    if (event->button() == Qt::RightButton) shared_.rightDown = false;
+    recordMouseButton(shared_, *event, false);
 }
 
 void OrthoView::keyPressEvent(QKeyEvent* event) {
-    const int code = virtualKeyCode(*event);
-    if (code == 0) return QOpenGLWidget::keyPressEvent(event);
-    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 1;
     // Orthographic views pass a key on once per press.
-    if (!event->isAutoRepeat() && shared_.handleKey) shared_.handleKey(code);
+    if (recordKeyPress(shared_, *event, false) == 0) QOpenGLWidget::keyPressEvent(event);
 }
 
 void OrthoView::keyReleaseEvent(QKeyEvent* event) {
-    const int code = virtualKeyCode(*event);
-    if (code == 0 || event->isAutoRepeat()) return;
-    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 0;
+    recordKeyRelease(shared_, *event);
 }
 
 void OrthoView::focusInEvent(QFocusEvent* event) {

@@ -15,6 +15,7 @@
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
+#include "views/ViewInput.h"
 #include "views/WireSink.h"
 
 namespace {
@@ -189,28 +190,21 @@ void PerspectiveView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PerspectiveView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) shared_.leftDown = true;
-    if (event->button() == Qt::RightButton) shared_.rightDown = true;
+    recordMouseButton(shared_, *event, true);
 }
 
 void PerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) shared_.leftDown = false;
-    if (event->button() == Qt::RightButton) shared_.rightDown = false;
+    recordMouseButton(shared_, *event, false);
 }
 
 void PerspectiveView::keyPressEvent(QKeyEvent* event) {
-    const int code = virtualKeyCode(*event);
-    if (code == 0) return QOpenGLWidget::keyPressEvent(event);
-    if (code == kVkSpace && !event->isAutoRepeat()) warpCursorToMiddle();
-    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 1;
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) warpCursorToMiddle();
     // The perspective view passes auto-repeats on too.
-    if (shared_.handleKey) shared_.handleKey(code);
+    if (recordKeyPress(shared_, *event, true) == 0) QOpenGLWidget::keyPressEvent(event);
 }
 
 void PerspectiveView::keyReleaseEvent(QKeyEvent* event) {
-    const int code = virtualKeyCode(*event);
-    if (code == 0 || event->isAutoRepeat()) return;
-    if (shared_.keyDown != nullptr) shared_.keyDown[code] = 0;
+    recordKeyRelease(shared_, *event);
 }
 
 void PerspectiveView::focusInEvent(QFocusEvent* event) {
