@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -257,6 +258,27 @@ TEST_F(EntityDialogTest, ApplyDeleteAndAddChangeTheKeysAndTheList) {
     EXPECT_EQ(valueOf(keys, "origin"), "0 0 0");
     EXPECT_EQ(valueOf(keys, "classname"), "misc_item");
     EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(EntityDialogTest, EnterInTheValueEditsAppliesOrAddsWithoutEndingTheDialog) {
+    keys = keysOf({{"classname", "misc_item"}, {"model", "b.stm"}});
+    auto dialog = open(kEntityEditPoint);
+    dialog->show();
+    auto pressEnter = [](QWidget* target) {
+        target->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    clickKey(*dialog, "model");
+    control<QLineEdit>(dialog.get(), kEntValue)->setText("e.stm");
+    pressEnter(control<QLineEdit>(dialog.get(), kEntValue));
+    control<QLineEdit>(dialog.get(), kEntNewKey)->setText("renk");
+    control<QLineEdit>(dialog.get(), kEntNewValue)->setText("mavi");
+    pressEnter(control<QLineEdit>(dialog.get(), kEntNewValue));
+    EXPECT_EQ(valueOf(keys, "model"), "e.stm");
+    EXPECT_EQ(valueOf(keys, "renk"), "mavi");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 TEST_F(EntityDialogTest, ActionsNeedingAKeyRefuseWithoutAFocusedRow) {
