@@ -54,7 +54,8 @@ struct BucketKey {
 };
 struct BucketHash {
     size_t operator()(const BucketKey& k) const {
-        return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+        return static_cast<size_t>(static_cast<uint64_t>(k.x) * 73856093u ^ static_cast<uint64_t>(k.y) * 19349663u ^
+                                   static_cast<uint64_t>(k.z) * 83492791u);
     }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/LightGather.h"
+#include "compiler/LightingShading.h"
 #include "compiler/LightmapGroups.h"
 #include "tests/compiler/test_lighting_fixture.h"
 
@@ -85,7 +86,7 @@ TEST(LightTexels, BrightLightsSaturateAndUnlitLightsAddNothing) {
 
 TEST(LightDetail, DetailVerticesGetColoursFacingTheLightOnly) {
     Brush detail = testmap::box({200, 200, 0}, {260, 260, 60}, "detay/boru", true);
-    LitMap lit(mapOf({floorBrush(), detail}, {light({230, 230, 200}, "255 255 255 800")}));
+    LitMap lit(mapOf({floorBrush(), detail}, {light({230, 230, 200}, "255 255 255 60")}));
     light_detail_faces(lit.ws, lit.prepared.rays, lit.doc, 1);
     Brush& b = lit.doc.world().brushes[1];
     const Face& top = faceFacing(b, {0, 0, 1});
@@ -96,6 +97,24 @@ TEST(LightDetail, DetailVerticesGetColoursFacingTheLightOnly) {
     }
     // Bottom corners: their smoothed normals point down and sideways, away from a light above.
     for (const Vector3& c : faceFacing(b, {0, 0, -1}).detailColours) EXPECT_TRUE(dark(c));
+    // A corner is lit along the average of the three face normals meeting there, so the top face
+    // and a side face agree on it.
+    const Face& side = faceFacing(b, {-1, 0, 0});
+    const Vector3 corner{200, 200, 60};
+    unsigned long long tests = 0;
+    const Vector3 smooth = normalized(Vector3{-1, -1, 1});
+    const Vector3 expected = surface_colour(lit.ws.lights, corner, smooth, lit.prepared.rays, tests) / 256.0f;
+    const Vector3 flat = surface_colour(lit.ws.lights, corner, {0, 0, 1}, lit.prepared.rays, tests) / 256.0f;
+    ASSERT_GT(flat.x, expected.x + 0.01f);
+    int seen = 0;
+    for (const Face* f : {&top, &side})
+        for (size_t i = 0; i < f->points.size(); ++i)
+            if (manhattan(f->points[i], corner) < 0.01f) {
+                EXPECT_NEAR(f->detailColours[i].x, expected.x, 1e-6f);
+                EXPECT_NEAR(f->detailColours[i].z, expected.z, 1e-6f);
+                ++seen;
+            }
+    EXPECT_EQ(seen, 2);
 }
 
 Patch flatPatch(float size, float z) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "compiler/CompileJob.h"
 #include "compiler/CompileLog.h"
 #include "compiler/FaceNumbering.h"
@@ -80,6 +82,16 @@ inline Face& faceFacing(Brush& brush, const Vector3& normal) {
     for (Face& f : brush.faces)
         if (dot(f.normal, normal) > dot(best->normal, normal)) best = &f;
     return *best;
+}
+
+// The lines of a part file; fails the test when a line does not end in CR LF.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
+    return lines;
 }
 
 inline std::string readFile(const std::filesystem::path& path) {

@@ -8,15 +8,6 @@ using namespace lighttest;
 
 namespace {
 
-std::vector<std::string> crlfLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "every line ends in CR LF";
-    return lines;
-}
-
 TEST(RadText, PagesRowByRowThenTheLightGridThenModels) {
     LightingWorkspace ws;
     ws.pages.resize(2);
