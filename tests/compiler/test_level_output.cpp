@@ -88,7 +88,7 @@ TEST(LevelData, TotalsFacesWithLightmapOrDetailDataAndPatchesNumberedPerEntity) 
         if (l.rfind("patch: ", 0) == 0) patchLines.push_back(l);
     EXPECT_EQ(patchLines, (std::vector<std::string>{"patch: 0", "patch: 0", "patch: 1"}));
     EXPECT_EQ(std::vector<std::string>(lines.progress.begin(), lines.progress.begin() + 3),
-              (std::vector<std::string>{"\tTotal Polys: 12 @ 0", "\tTotal Patches: 3 @ 0", "\tTotal Ents: 2 @ 0"}));
+              (std::vector<std::string>{"\tTotal Polys: 12", "\tTotal Patches: 3", "\tTotal Ents: 2"}));
     EXPECT_TRUE(lines.errors.empty());
 }
 

@@ -174,7 +174,7 @@ TEST(LightGrid, CoversTheMapWithTwoCellsOfMarginAndRecordsTheStrongestLight) {
     EXPECT_EQ(g.strongest[strongSide], 1);
     EXPECT_GT(g.rgb[weakSide * 3], 0);
     EXPECT_GT(g.rgb[strongSide * 3], g.rgb[weakSide * 3]);
-    EXPECT_TRUE(lit.prepared.lines.progress.back().find("GRID RAD Size: 7 7 7") == 0);
+    EXPECT_EQ(lit.prepared.lines.progress.back(), "GRID RAD Size: 7 7 7");
 
     MapDocument empty;
     LitMap none(std::move(empty));

@@ -21,10 +21,10 @@
 
 namespace lighttest {
 
-// Collects the progress and error lines of a compile log.
+// Collects the progress lines of a compile log without their time stamps, and the error lines.
 struct LogLines {
     std::vector<std::string> progress, errors;
-    CompileLog log{[this](const std::string& l) { progress.push_back(l); },
+    CompileLog log{[this](const std::string& l) { progress.push_back(l.substr(0, l.rfind(" @ "))); },
                    [this](const std::string& l) { errors.push_back(l); }};
     bool hasError(const std::string& text) const {
         for (const std::string& e : errors)

@@ -131,9 +131,8 @@ TEST(LightmapPacking, NoLightmapsStillGiveOneRedPage) {
     pack_lightmaps(ws, lines.log);
     ASSERT_EQ(ws.pages.size(), 1u);
     for (const Vector3& t : ws.pages[0].texels) ASSERT_EQ(t, (Vector3{255, 0, 0}));
-    EXPECT_EQ(lines.progress, (std::vector<std::string>{"Fill borders done @ 0", "Filter done @ 0",
-                                                         "Directing blacks @ 0", "Begin packing @ 0",
-                                                         "Pack done @ 0"}));
+    EXPECT_EQ(lines.progress, (std::vector<std::string>{"Fill borders done", "Filter done", "Directing blacks",
+                                                         "Begin packing", "Pack done"}));
 }
 
 }  // namespace
