@@ -2,13 +2,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 // Runs work(item, worker) for every item in [0, count) on up to `threads` threads. Items are handed
 // out one at a time, so uneven items balance; each item must write only its own results, which
-// makes the outcome independent of the thread count.
+// makes the outcome independent of the thread count. An exception thrown by an item (memory)
+// stops the hand-out and is thrown again here once every thread has ended.
 template <typename Work>
 void parallel_items(unsigned threads, size_t count, Work&& work) {
     const unsigned n = static_cast<unsigned>(std::min<size_t>(std::max(threads, 1u), count));
@@ -17,10 +20,18 @@ void parallel_items(unsigned threads, size_t count, Work&& work) {
         return;
     }
     std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
     auto loop = [&](unsigned worker) {
-        for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            work(i, worker);
+        try {
+            for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+                 i = next.fetch_add(1, std::memory_order_relaxed))
+                work(i, worker);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next.store(count, std::memory_order_relaxed);
+        }
     };
     std::vector<std::thread> pool;
     pool.reserve(n - 1);
@@ -31,6 +42,7 @@ void parallel_items(unsigned threads, size_t count, Work&& work) {
     }
     loop(0);
     for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // One counter per worker, each on its own cache line.

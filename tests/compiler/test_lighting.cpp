@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/LightGather.h"
+#include "compiler/LightingParallel.h"
 #include "compiler/LightingShading.h"
 #include "compiler/LightmapGroups.h"
 #include "tests/compiler/test_lighting_fixture.h"
@@ -213,6 +214,26 @@ TEST(LightThreads, LevAndPageImagesAreByteIdenticalForAnyThreadCount) {
     }
     EXPECT_GE(pages, 1);
     EXPECT_FALSE(std::filesystem::exists(many.path / ("radpack" + std::to_string(pages) + ".tga")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LightThreads, EveryItemRunsOnceAndAFailureReachesTheCaller) {
+    for (unsigned threads : {1u, 3u, 16u}) {
+        std::vector<std::atomic<int>> runs(1000);
+        parallel_items(threads, runs.size(), [&](size_t i, unsigned worker) {
+            ASSERT_LT(worker, threads);
+            runs[i].fetch_add(1);
+        });
+        for (const std::atomic<int>& r : runs) ASSERT_EQ(r.load(), 1);
+        EXPECT_THROW(parallel_items(threads, 1000,
+                                    [](size_t i, unsigned) {
+                                        if (i == 500) throw std::bad_alloc();
+                                    }),
+                     std::bad_alloc);
+    }
 }
 
 }  // namespace
