@@ -11,6 +11,18 @@
 #include "compiler/RadWriter.h"
 
 namespace {
+// Runs a stage; when memory runs out the compile cannot go on: the driver then frees everything
+// and writes no LEV.
+template <typename Stage>
+bool guarded(CompileContext& context, Stage&& stage) {
+    try {
+        return stage();
+    } catch (const std::bad_alloc&) {
+        context.fatal = true;
+        return false;
+    }
+}
+
 MaterialList materialList(const CompileContext& context) {
     MaterialList list;
     for (const std::string& name : context.materials) list.add(name);
@@ -19,37 +31,41 @@ MaterialList materialList(const CompileContext& context) {
 }  // namespace
 
 bool run_lighting(CompileContext& context) {
-    try {
+    const bool ok = guarded(context, [&] {
         context.lighting = std::make_shared<LightingWorkspace>();
         return run_lighting(*context.lighting, context.voxelGrid, context.rayGrid, context.document, context.log,
                             context.threads);
-    } catch (const std::bad_alloc&) {
-        // The compile cannot go on: the driver frees everything and writes no LEV.
-        context.lighting.reset();
-        context.fatal = true;
-        return false;
-    }
+    });
+    if (context.fatal) context.lighting.reset();
+    return ok;
 }
 
 bool write_rad(CompileContext& context) {
     log_progress(context.log, "Begin dumping...");
-    const bool ok = context.lighting && write_rad(*context.lighting, context.paths.rad);
+    const bool ok =
+        context.lighting && guarded(context, [&] { return write_rad(*context.lighting, context.paths.rad); });
     log_progress(context.log, "Done dumping...");
     return ok;
 }
 
 bool write_materials(CompileContext& context) {
-    MaterialList list;
-    const bool ok = write_materials(list, context.document, context.paths.mat);
-    context.materials = std::move(list.names);
-    return ok;
+    return guarded(context, [&] {
+        MaterialList list;
+        const bool ok = write_materials(list, context.document, context.paths.mat);
+        context.materials = std::move(list.names);
+        return ok;
+    });
 }
 
 bool write_level_data(CompileContext& context) {
-    return write_level_data(context.document, materialList(context), context.paths.geo, context.log);
+    return guarded(context, [&] {
+        return write_level_data(context.document, materialList(context), context.paths.geo, context.log);
+    });
 }
 
-bool write_entities(CompileContext& context) { return write_entities(context.document, context.paths.ent); }
+bool write_entities(CompileContext& context) {
+    return guarded(context, [&] { return write_entities(context.document, context.paths.ent); });
+}
 
 void free_lighting(CompileContext& context) { context.lighting.reset(); }
 
