@@ -426,18 +426,18 @@ def sample_map():
         box_brush((0, -t, 0), (w, 0, h), {"default": "duvar/tas", "north": "duvar/tugla"}),
         box_brush((0, d, 0), (w, d + t, h), walls),
         box_brush((240, 176, 0), (272, 208, h), "duvar/metal"),
-        box_brush((224, 160, h - 8), (288, 224, h), {"default": "isik/lamba"}, "lite 1 0.9 0.7 200"),
+        box_brush((224, 160, h - 8), (288, 224, h), {"default": "isik/lamba"}, "lite 255 230 180 40"),
         arch_patch(64, 192, 288, 0, 48, "zemin/tahta"),
         hill_mesh(400, 96, 0, 48, 32, "zemin/cim"),
     ]
     ents = [
         entity([("classname", "worldspawn"), ("message", "Ornek oda")], world),
         entity([("classname", "oyuncu_baslangic"), ("origin", "64 64 24"), ("angle", "45")]),
-        entity([("classname", "isik_lamba"), ("origin", "128 96 144"), ("_light", "1 0.9 0.7 300"),
+        entity([("classname", "isik_lamba"), ("origin", "128 96 144"), ("_light", "255 230 180 90"),
                 ("golge", "1")]),
-        entity([("classname", "isik_lamba"), ("origin", "400 288 144"), ("_light", "0.7 0.8 1 250"),
+        entity([("classname", "isik_lamba"), ("origin", "400 288 144"), ("_light", "180 200 255 80"),
                 ("golge", "1")]),
-        entity([("classname", "isik_spot"), ("origin", "448 48 176"), ("_light", "1 0.6 0.3 400"),
+        entity([("classname", "isik_spot"), ("origin", "448 48 176"), ("_light", "255 150 80 140"),
                 ("yon_x", "-0.5"), ("yon_y", "0.3"), ("yon_z", "-1"), ("angle", "35"), ("golge", "1")]),
         entity([("classname", "misc_item"), ("origin", "320 320 12"), ("toplanabilir", "1")]),
         entity([("classname", "func_kapi"), ("speed", "100"), ("baslangic", "kapali")],
@@ -450,7 +450,7 @@ def pillar_prefab():
     world = [box_brush((-16, -16, 0), (16, 16, 128), {"default": "duvar/tugla", "top": "duvar/metal"})]
     ents = [
         entity([("classname", "worldspawn")], world),
-        entity([("classname", "isik_lamba"), ("origin", "0 0 144"), ("_light", "1 1 1 200"), ("golge", "1")]),
+        entity([("classname", "isik_lamba"), ("origin", "0 0 144"), ("_light", "255 255 255 60"), ("golge", "1")]),
     ]
     return "\n".join(ents) + "\n"
 
