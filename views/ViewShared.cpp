@@ -3,8 +3,24 @@
 #include <cstring>
 
 #include "core/Console.h"
+#include "views/KeyCodes.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
+
+ViewShared::ViewShared() {
+    tools.hooks.invalidateViews = [this] { redrawAll(); };
+    tools.hooks.viewDirection = [this] {
+        return viewPers != nullptr ? viewPers->camera.direction() : Vector3{0.0f, 0.0f, -1.0f};
+    };
+}
+
+Modifiers ViewShared::heldModifiers() const {
+    Modifiers m;
+    m.shift = isKeyDown(kVkShift);
+    m.ctrl = isKeyDown(kVkControl);
+    m.wholeEntity = isKeyDown('B');
+    return m;
+}
 
 void ViewShared::clearInput() {
     if (keyDown != nullptr) std::memset(keyDown, 0, 256);

@@ -1,0 +1,23 @@
+#include "tools/ToolContext.h"
+
+#include "edit/Selection.h"
+
+float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
+
+void ToolContext::invalidateViews() const {
+    if (hooks.invalidateViews) hooks.invalidateViews();
+}
+
+void ToolContext::refreshViewsAndStatus() const {
+    if (hooks.refreshViewsAndStatus) hooks.refreshViewsAndStatus();
+    else invalidateViews();
+}
+
+void ToolContext::refreshClassField() const {
+    if (hooks.refreshClassField) hooks.refreshClassField();
+}
+
+Vector3 ToolContext::viewDirection() const {
+    // Looking down when no perspective view tells otherwise.
+    return hooks.viewDirection ? hooks.viewDirection() : Vector3{0.0f, 0.0f, -1.0f};
+}
