@@ -46,6 +46,16 @@ std::string Entity::className() const {
     return v ? *v : std::string();
 }
 
+bool Entity::hasSelectedObject() const {
+    for (const Brush& b : brushes)
+        if (b.selected) return true;
+    for (const Mesh& m : meshes)
+        if (m.selected) return true;
+    for (const Patch& p : patches)
+        if (p.selected) return true;
+    return false;
+}
+
 Brush& Entity::addBrush(const Brush& source) {
     brushes.push_back(source);
     return brushes.back();

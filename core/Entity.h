@@ -30,6 +30,8 @@ struct Entity {
     void removeKey(const std::string& key);
     void clearKeys() { keys.clear(); }
     std::string className() const;
+    // True when one of its brushes, meshes or patches is selected.
+    bool hasSelectedObject() const;
 
     Brush& addBrush(const Brush& source);
     Mesh& addMesh(const Mesh& source);

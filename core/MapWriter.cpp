@@ -130,20 +130,10 @@ void writePatch(const Patch& p, std::string& out) {
     out += ")\n}\n}\n";
 }
 
-bool hasSelectedObject(const Entity& e) {
-    for (const Brush& b : e.brushes)
-        if (b.selected) return true;
-    for (const Mesh& m : e.meshes)
-        if (m.selected) return true;
-    for (const Patch& p : e.patches)
-        if (p.selected) return true;
-    return false;
-}
-
 }  // namespace
 
 void writeEntity(const Entity& entity, std::string& out, bool onlySelected) {
-    if (onlySelected && !hasSelectedObject(entity)) return;
+    if (onlySelected && !entity.hasSelectedObject()) return;
     out += "{\n";
     for (const KeyValue& kv : entity.keys) {
         if (kv.value.empty()) continue;

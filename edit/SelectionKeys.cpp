@@ -3,16 +3,6 @@
 
 namespace {
 
-bool holdsSelectedObject(const Entity& e) {
-    for (const Brush& b : e.brushes)
-        if (b.selected) return true;
-    for (const Mesh& m : e.meshes)
-        if (m.selected) return true;
-    for (const Patch& p : e.patches)
-        if (p.selected) return true;
-    return false;
-}
-
 void copyKeys(const Entity& source, Entity& destination) {
     for (const KeyValue& kv : source.keys) destination.setKey(kv.key, kv.value);
 }
@@ -54,7 +44,7 @@ void Selection::applyKeys(const Entity& source) {
 void Selection::applyKeysToOwner(const Entity& source) {
     Entity* owner = nullptr;
     for (size_t i = 1; i < document.entities.size(); ++i)
-        if (holdsSelectedObject(document.entities[i])) owner = &document.entities[i];
+        if (document.entities[i].hasSelectedObject()) owner = &document.entities[i];
     if (!owner) return;
     owner->clearKeys();
     copyKeys(source, *owner);
@@ -65,7 +55,7 @@ std::string Selection::className() const {
     int count = 0;
     for (size_t i = 1; i < document.entities.size(); ++i) {
         const Entity& e = document.entities[i];
-        if (e.selected || holdsSelectedObject(e)) {
+        if (e.selected || e.hasSelectedObject()) {
             found = &e;
             ++count;
         }
