@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <algorithm>
 #include <cctype>
@@ -15,12 +13,11 @@
 #include "views/GlSetup.h"
 #include "views/GlTextureBackend.h"
 #include "views/Grid.h"
-#include "views/KeyCodes.h"
+#include "views/HandleIcons.h"
 #include "views/PerspectiveView.h"
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
-#include "views/ViewInput.h"
 #include "views/WireSink.h"
 
 namespace {
@@ -80,6 +77,11 @@ void OrthoView::releaseGl() {
     if (backgroundTexture_ != 0) glDeleteTextures(1, &backgroundTexture_);
     if (cornerIcon_ != 0) glDeleteTextures(1, &cornerIcon_);
     backgroundTexture_ = cornerIcon_ = 0;
+    for (unsigned int* t : {&handleTextures_.skew, &handleTextures_.entity, &handleTextures_.size,
+                            &handleTextures_.centre}) {
+        if (*t != 0) glDeleteTextures(1, t);
+        *t = 0;
+    }
 }
 
 // ---- coordinates and navigation ----
@@ -91,10 +93,7 @@ float OrthoView::clickDepth() const {
     return source != nullptr ? source->camera.centre[axis] : 0.0f;
 }
 
-Vector3 OrthoView::screenToWorld(int x, int y) const {
-    const float grid = shared_.options != nullptr ? shared_.options->smallgrid : 0.0f;
-    return camera.screenToWorld(x, y, width(), height(), clickDepth(), grid);
-}
+Vector3 OrthoView::screenToWorld(int x, int y) const { return frame().toWorld(x, y); }
 
 void OrthoView::worldToScreen(const Vector3& p, int& x, int& y) const {
     camera.worldToScreen(p, width(), height(), x, y);
@@ -102,6 +101,11 @@ void OrthoView::worldToScreen(const Vector3& p, int& x, int& y) const {
 
 bool OrthoView::worldToScreenVisible(const Vector3& p, int& x, int& y) const {
     return camera.worldToScreenVisible(p, width(), height(), x, y);
+}
+
+OrthoFrame OrthoView::frame() const {
+    const float grid = shared_.options != nullptr ? shared_.options->smallgrid : 0.0f;
+    return OrthoFrame{camera, width(), height(), clickDepth(), grid};
 }
 
 bool OrthoView::navigate(bool left, bool right, int dx, int dy) {
@@ -185,6 +189,10 @@ void OrthoView::initializeGL() {
     initGlState();
     font_ = std::make_unique<ViewFont>();
     cornerIcon_ = uploadIconTexture(cornerIconImage(title()));
+    handleTextures_.skew = uploadIconTexture(handleIconImage(kIconSkewHandle));
+    handleTextures_.entity = uploadIconTexture(handleIconImage(kIconEntityMark));
+    handleTextures_.size = uploadIconTexture(handleIconImage(kIconSizeHandle));
+    handleTextures_.centre = uploadIconTexture(handleIconImage(kIconCentreHandle));
 }
 
 void OrthoView::drawViewText(int x, int y, const std::string& text) const {
@@ -224,51 +232,18 @@ void OrthoView::renderFrame() {
     if (options != nullptr && options->showentnames) drawEntityNames(*this);
     if (options != nullptr && options->showmeshnames) drawMeshNames(*this);
 
+    const ToolState& tools = shared_.tools.state;
+    setOrthoProjection(w, h, camera.scale);
+    applyOrthoCamera(camera);
+    drawRegionRectangle(camera, tools);
+    // Handles and the corner icon go over the finished picture.
+    setPixelProjection(w, h);
+    drawRegionHandles(frame(), tools, options != nullptr && options->handleskew, handleTextures_);
+
     drawClientImage(cornerIcon_, w, h, kIconLeft, h - kIconBottomGap, kIconSide, kIconSide);
 }
 
 void OrthoView::paintGL() {
     if (contextFailed_) return;
     renderFrame();
-}
-
-// ---- input: navigation with Space; the rest of the view input builds on these ----
-
-void OrthoView::enterEvent(QEnterEvent*) { setFocus(Qt::MouseFocusReason); }
-
-void OrthoView::mouseMoveEvent(QMouseEvent* event) {
-    const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
-    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (shared_.isKeyDown(kVkSpace)) navigate(shared_.leftDown, shared_.rightDown, x - lastMouseX, y - lastMouseY);
-    lastMouseX = x;
-    lastMouseY = y;
-}
-
-void OrthoView::mousePressEvent(QMouseEvent* event) {
-    recordMouseButton(shared_, *event, true);
-    lastMouseX = static_cast<int>(event->position().x());
-    lastMouseY = static_cast<int>(event->position().y());
-}
-
-void OrthoView::mouseReleaseEvent(QMouseEvent* event) {
-    recordMouseButton(shared_, *event, false);
-}
-
-void OrthoView::keyPressEvent(QKeyEvent* event) {
-    // Orthographic views pass a key on once per press.
-    if (recordKeyPress(shared_, *event, false) == 0) QOpenGLWidget::keyPressEvent(event);
-}
-
-void OrthoView::keyReleaseEvent(QKeyEvent* event) {
-    recordKeyRelease(shared_, *event);
-}
-
-void OrthoView::focusInEvent(QFocusEvent* event) {
-    shared_.clearInput();
-    QOpenGLWidget::focusInEvent(event);
-}
-
-void OrthoView::focusOutEvent(QFocusEvent* event) {
-    shared_.clearInput();
-    QOpenGLWidget::focusOutEvent(event);
 }

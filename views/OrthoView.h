@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
+#include "views/RegionDraw.h"
+#include "views/ViewCursors.h"
+#include "views/ViewHandles.h"
 #include "views/ViewShared.h"
 
 class ViewFont;
@@ -28,8 +31,17 @@ public:
     void worldToScreen(const Vector3& p, int& x, int& y) const;
     bool worldToScreenVisible(const Vector3& p, int& x, int& y) const;
     float clickDepth() const;
+    // Pixels to world points as screenToWorld does them, for the region handles.
+    OrthoFrame frame() const;
     // Camera navigation; redraws when the camera changed.
     bool navigate(bool left, bool right, int dx, int dy);
+
+    // A new point entity of the class at p, its third coordinate from another view's centre.
+    void createPointEntityAt(const Vector3& p, const std::string& className);
+    // The cursor the view shows (ViewCursorId).
+    int cursorId() const { return cursorId_; }
+    // Whether the mouse is kept inside the view (left button held).
+    bool cursorConfined() const { return confined_; }
 
     // Background image from a BMP file (the path must contain ".BMP" in any case). False, with the
     // previous image kept, when the file is not a readable BMP.
@@ -63,6 +75,16 @@ private:
     void releaseGl();
     void drawBackground();
 
+    // Input (OrthoInput.cpp).
+    void takeFocus();
+    void setViewCursor(int id);
+    void leftPress(int x, int y, const QPoint& screen);
+    void leftRelease(int x, int y);
+    void dragOrHover(int x, int y);
+    void openContextMenu(int x, int y, const QPoint& screen);
+    void showPosition(int x, int y) const;
+    void clampToClient(int& x, int& y) const;
+
     ViewShared& shared_;
     std::unique_ptr<ViewFont> font_;
     bool contextFailed_ = false;
@@ -71,4 +93,8 @@ private:
     bool backgroundShown_ = false;
     std::unique_ptr<PendingBackground> pendingBackground_;  // read, not yet uploaded
     unsigned int cornerIcon_ = 0;
+    HandleTextures handleTextures_;
+    HandleHits hits_;          // from a left press to its release
+    bool confined_ = false;
+    int cursorId_ = kCursorArrow;
 };

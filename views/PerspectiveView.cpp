@@ -3,19 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QOpenGLContext>
 
 #include "resources/TexMgr.h"
 #include "views/GlSetup.h"
 #include "views/GlTextureBackend.h"
-#include "views/KeyCodes.h"
 #include "views/SceneDraw.h"
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
-#include "views/ViewInput.h"
 #include "views/WireSink.h"
 
 namespace {
@@ -163,56 +158,4 @@ void PerspectiveView::renderFrame() {
 void PerspectiveView::paintGL() {
     if (contextFailed_) return;
     renderFrame();
-}
-
-// ---- input: navigation with Space; the rest of the view input builds on these ----
-
-void PerspectiveView::warpCursorToMiddle() {
-    lastMouseX = width() / 2;
-    lastMouseY = height() / 2;
-    QCursor::setPos(mapToGlobal(QPoint(lastMouseX, lastMouseY)));
-}
-
-void PerspectiveView::enterEvent(QEnterEvent*) { setFocus(Qt::MouseFocusReason); }
-
-void PerspectiveView::mouseMoveEvent(QMouseEvent* event) {
-    const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
-    // The warp back to the middle arrives as a move of its own.
-    if (x == width() / 2 && y == height() / 2) return;
-    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (shared_.isKeyDown(kVkSpace)) {
-        navigate(shared_.leftDown, shared_.rightDown, x - lastMouseX, y - lastMouseY);
-        warpCursorToMiddle();
-        return;
-    }
-    lastMouseX = x;
-    lastMouseY = y;
-}
-
-void PerspectiveView::mousePressEvent(QMouseEvent* event) {
-    recordMouseButton(shared_, *event, true);
-}
-
-void PerspectiveView::mouseReleaseEvent(QMouseEvent* event) {
-    recordMouseButton(shared_, *event, false);
-}
-
-void PerspectiveView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) warpCursorToMiddle();
-    // The perspective view passes auto-repeats on too.
-    if (recordKeyPress(shared_, *event, true) == 0) QOpenGLWidget::keyPressEvent(event);
-}
-
-void PerspectiveView::keyReleaseEvent(QKeyEvent* event) {
-    recordKeyRelease(shared_, *event);
-}
-
-void PerspectiveView::focusInEvent(QFocusEvent* event) {
-    shared_.clearInput();
-    QOpenGLWidget::focusInEvent(event);
-}
-
-void PerspectiveView::focusOutEvent(QFocusEvent* event) {
-    shared_.clearInput();
-    QOpenGLWidget::focusOutEvent(event);
 }

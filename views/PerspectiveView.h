@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
+#include "views/ViewCursors.h"
 #include "views/ViewShared.h"
 
 class ViewFont;
@@ -34,6 +35,11 @@ public:
     void basis(Vector3& direction, Vector3& up, Vector3& right) const { camera.basis(direction, up, right); }
     // Camera navigation; redraws when the camera changed.
     bool navigate(bool left, bool right, int dx, int dy);
+    // The click action of the work mode on the ray through client pixel (x, y), made with the
+    // matrices of the last paint.
+    void pickFromPerspective(int x, int y);
+    // The cursor the view shows (ViewCursorId).
+    int cursorId() const { return cursorId_; }
 
     void drawViewText(int x, int y, const std::string& text) const;
     void redraw() { update(); }
@@ -59,9 +65,13 @@ private:
     void releaseGl();
     void drawAxisIndicator() const;  // leaves depth testing on
     void warpCursorToMiddle();
+    // Input (PerspectiveInput.cpp).
+    void takeFocus();
+    void setViewCursor(int id);
 
     ViewShared& shared_;
     std::unique_ptr<ViewFont> font_;
     std::unique_ptr<GlTextureBackend> textures_;
     bool contextFailed_ = false;
+    int cursorId_ = kCursorArrow;
 };
