@@ -7,9 +7,15 @@ BarHost::BarHost(int dialogNumber, QWidget* parent, bool floating, std::function
     setObjectName(QString("dialog%1").arg(dialogNumber));
     setAutoFillBackground(true);
     if (floating) {
-        setWindowTitle("Aletler");
+        setWindowTitle("DivuDireor Alet Bari");
         resize(kToolBarWidth, kFloatingHeight);
     }
+}
+
+void BarHost::useGreyBackground() {
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(grey);
 }
 
 void BarHost::closeEvent(QCloseEvent* event) {

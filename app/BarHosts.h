@@ -16,6 +16,8 @@ public:
     // the main window; closed reports the user closing it.
     BarHost(int dialogNumber, QWidget* parent, bool floating, std::function<void()> closed = {});
     int dialogNumber() const { return dialogNumber_; }
+    // The light grey of the main window's client area.
+    void useGreyBackground();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,4 +15,8 @@ const DialogTable::Runner* DialogTable::find(int number) const {
 void installAllCommands(CommandTable& commands, DialogTable&) {
     installShellCommands(commands);
     installFileCommands(commands);
+    installEditCommands(commands);
+    installEntityCommands(commands);
+    installBrushCommands(commands);
+    installToolCommands(commands);
 }

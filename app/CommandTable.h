@@ -36,4 +36,8 @@ private:
 
 void installShellCommands(CommandTable& table);  // bars, grid, perspective mode, exit, web links
 void installFileCommands(CommandTable& table);   // new, open, save, save as
+void installEditCommands(CommandTable& table);   // copy, paste, delete, snap, to world, adjust selection
+void installEntityCommands(CommandTable& table); // object properties, world keys, link to entity
+void installBrushCommands(CommandTable& table);  // carve, hollow, smooth, detail, structural
+void installToolCommands(CommandTable& table);   // statistics, inspector, shader generator, background, about
 void installAllCommands(CommandTable& commands, DialogTable& dialogs);

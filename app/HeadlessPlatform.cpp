@@ -54,8 +54,9 @@ bool HeadlessPlatform::shellOpen(const std::string& path) {
     return true;
 }
 
-int HeadlessPlatform::runDialog(int number, const std::function<int()>&) {
+int HeadlessPlatform::runDialog(int number, const std::function<int()>& run) {
     events.push_back("dialog:" + std::to_string(number));
+    if (realDialogs.count(number)) return run();
     if (dialogResults.empty()) return 0;
     int result = dialogResults.front();
     dialogResults.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/Platform.h"
@@ -22,6 +23,8 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     std::deque<std::optional<std::string>> folderAnswers;
     std::deque<int> dialogResults;
+    // Numbers of the dialogs that really run (a test drives them); the others answer from dialogResults.
+    std::set<int> realDialogs;
     bool timersFail = false;
 
     std::vector<std::string> events;

@@ -13,23 +13,24 @@ constexpr int kVkF5 = kVkF1 + 4;
 constexpr int kVkF6 = kVkF1 + 5;
 constexpr int kVkF7 = kVkF1 + 6;
 constexpr int kVkF8 = kVkF1 + 7;
+constexpr int kVkF10 = kVkF1 + 9;
+constexpr int kVkF12 = kVkF1 + 11;
 
 struct KeyRow {
     std::initializer_list<int> keys;  // all held
-    void (*action)(Shell&);           // null: the row matches and does nothing (yet)
+    void (*action)(Shell&);           // null: the row matches and does nothing
 };
 
 void command(Shell& shell, int number) { shell.HandleCommand(number); }
 
-// Rows whose action comes with a later dialog or tool still take their turn in the order.
 const KeyRow kKeyRows[] = {
     {{kVkOpenBracket}, [](Shell& s) { s.HalveGrid(); }},
     {{kVkCloseBracket}, [](Shell& s) { s.DoubleGrid(); }},
     {{kVkControl, 'T'}, nullptr},
     {{kVkControl, 'K'}, [](Shell& s) { command(s, kCmdShapeBuilder); s.RefreshViewsAndStatus(); }},
     {{kVkControl, 'R'}, [](Shell& s) { command(s, kCmdSaveAs); }},
-    {{kVkControl, kVkReturn}, nullptr},  // entity properties
-    {{kVkControl, 'E'}, nullptr},        // link to entity
+    {{kVkControl, kVkReturn}, [](Shell& s) { s.EntityProperties(); s.RefreshViewsAndStatus(); }},
+    {{kVkControl, 'E'}, [](Shell& s) { s.LinkToEntity(); s.RefreshViewsAndStatus(); }},
     {{kVkControl, kVkShift, 'C'}, [](Shell& s) { command(s, kCmdCarve); }},
     {{kVkControl, 'H'}, [](Shell& s) { command(s, kCmdHollow); }},
     {{kVkControl, 'A'}, [](Shell& s) { command(s, kCmdAdjustSelection); }},
@@ -42,7 +43,12 @@ const KeyRow kKeyRows[] = {
     {{kVkControl, 'O'}, [](Shell& s) { command(s, kCmdOpen); }},
     {{kVkControl, 'S'}, [](Shell& s) { command(s, kCmdSave); }},
     {{kVkControl, 'X'}, [](Shell& s) { s.closeMainWindow(); }},
-    // Delete while the region shows the selection bounds comes with the work-mode actions.
+    // The keys the menu shows beside smooth and snap to grid. Ctrl+Shift+G belongs to the hiding
+    // items, which do nothing, so it must not snap.
+    {{kVkControl, 'P'}, [](Shell& s) { command(s, kCmdSmooth); }},
+    {{kVkControl, kVkShift, 'G'}, nullptr},
+    {{kVkControl, 'G'}, [](Shell& s) { command(s, kCmdSnapToGrid); }},
+    {{kVkDelete}, [](Shell& s) { s.DeleteCommand(); }},
 };
 
 bool held(const Shell& shell, std::initializer_list<int> keys) {
@@ -55,12 +61,11 @@ bool held(const Shell& shell, std::initializer_list<int> keys) {
 
 void Shell::HandleKey(int code) {
     if (code >= kVkF1 && code <= kVkF5) SetWorkMode(code - kVkF1);
-    else if (code == kVkF6) {
-        const int next = static_cast<int>(nextSelectionKind(static_cast<SelectionKind>(state.view.selectionKind)));
-        SetSelectionKind(next);
-        RefreshViewsAndStatus();
-    } else if (code == kVkF7) HandleCommand(kCmdToolBar);
+    else if (code == kVkF6) CycleSelectionKind();
+    else if (code == kVkF7) HandleCommand(kCmdToolBar);
     else if (code == kVkF8) HandleCommand(kCmdButtonBar);
+    // The perspective drawing modes the menu shows beside F10, F11 and F12.
+    else if (code >= kVkF10 && code <= kVkF12) SetPerspectiveMode(code - kVkF10);
 
     for (const KeyRow& row : kKeyRows) {
         if (!held(*this, row.keys)) continue;

@@ -1,13 +1,16 @@
 #include "app/Shell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 
 #include "app/BarHosts.h"
+#include "app/ButtonBar.h"
 #include "app/EditorGlobals.h"
 #include "app/Layout.h"
 #include "app/Log.h"
@@ -16,7 +19,12 @@
 #include "app/MenuCommands.h"
 #include "app/SplitterKnob.h"
 #include "app/StatusBar.h"
+#include "app/ToolBarHost.h"
+#include "app/dialogs/EntityDialog.h"
+#include "edit/Clip.h"
+#include "edit/TextureAlign.h"
 #include "resources/ResourceLog.h"
+#include "tools/Region.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
 
@@ -26,8 +34,9 @@ Shell* live = nullptr;
 constexpr const char* kInitialShader = "res_yok";
 constexpr size_t kMaxTitleLength = 255;
 constexpr int kSettingsDialog = 129;
-// Button bar controls of the five work modes, in mode order.
-constexpr int kModeButtons[] = {1082, 1090, 1091, 1092, 1093};
+constexpr int kImportantMessageTime = 5000;  // ms
+constexpr float kDefaultGrid = 8.0f;
+constexpr const char* kImportantSound = "SystemExclamation";
 
 const std::vector<int>& modeItems() {
     static const std::vector<int> items = {kCmdModeModify, kCmdModePlaceEntity, kCmdModePlaceBrush, kCmdModeTexture,
@@ -39,15 +48,20 @@ const std::vector<int>& modeItems() {
 Shell::Shell(EditorGlobals& g, Platform& p) : globals(g), platform(p) {
     live = this;
     installAllCommands(commands, dialogs);
+    fillButtonBar = ::fillButtonBar;
+    fillToolBar = fillToolBarHost;
 }
 
 Shell::~Shell() {
+    if (importantTimer_) platform.stopTimer(importantTimer_);
     delete state.mainWindow;  // the views, bars and knob are its children
     setResourceLogSink({});
     if (live == this) live = nullptr;
 }
 
 Shell* Shell::current() { return live; }
+
+QWidget* Shell::dialogParent() const { return state.mainWindow; }
 
 QWidget* Shell::client() const { return state.mainWindow ? state.mainWindow->client() : nullptr; }
 
@@ -85,7 +99,8 @@ void Shell::startUp(const std::string& currentDirectory) {
     globals.texDir.build(globals.options.basepath + "/scripts/");
     globals.texDir.logContents();
 
-    TextureInfo& texture = state.currentTexture;
+    ToolState& tools = state.tools();
+    TextureInfo& texture = tools.currentTexture;
     std::string image;
     if (globals.texDir.find(std::nullopt, kInitialShader, image)) {
         texture.textureName = kInitialShader;
@@ -93,18 +108,18 @@ void Shell::startUp(const std::string& currentDirectory) {
     } else {
         consolePrint("Failed to find initial shader: %s\n", kInitialShader);
     }
-    state.textureOrientation = kOrientFace;
+    tools.textureOrientation = static_cast<int>(TextureOrientation::Face);
     texture.surface.clear();
     texture.flags = 0;
     texture.rotation = 0.0f;
     texture.uOffset = texture.vOffset = 0.0f;
     texture.uScale = texture.vScale = 1.0f;
-    state.textureOp = kTexSelectFace;
+    tools.textureOp = static_cast<int>(TextureOp::SelectFace);
 
     SetWorkMode(kWorkModify);
     SetPerspectiveMode(kPerspectiveTextured);
-    state.cutSide = 0;
-    state.regionState = kRegionNone;
+    tools.cutSide = static_cast<int>(CutSide::Both);
+    UpdateRegion(state.view.tools, ToolState::kRegionReset, Vector3{}, kViewYZ);
     SetSelectionKind(kSelectObjects);
     SetGridSize(globals.options.smallgrid);
 
@@ -136,6 +151,31 @@ void Shell::createWindows() {
     shared.texMgr = &globals.texMgr;
     shared.keyDown = state.keyDown.data();
     shared.handleKey = [this](int code) { HandleKey(code); };
+    shared.reportError = [this](const char* text) { ShowMessage(text); };
+    shared.runCommand = [this](int command) { HandleCommand(command); };
+    shared.showImportantMessage = [this](const std::string& text) { ShowImportantMessage(text); };
+    shared.showPosition = [this](const std::string& text) {
+        if (state.statusBar) state.statusBar->setPositionText(text);
+    };
+    shared.setSplitCentre = [this](int x, int y) { SetSplitCentre(QPoint(x, y)); };
+
+    ToolContext& tools = shared.tools;
+    tools.selection = &globals.selection;
+    tools.prompt = &prompt;
+    tools.hooks.showRegionSize = [this](const Vector3& extent) {
+        if (state.statusBar) state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
+    };
+    tools.hooks.refreshViewsAndStatus = [this] { RefreshViewsAndStatus(); };
+    tools.hooks.refreshClassField = [this] { RefreshClassField(); };
+    // The texture page shows the current texture when it paints.
+    tools.hooks.texturePanelChanged = [this] {
+        if (state.toolBar) state.toolBar->update();
+    };
+    tools.hooks.newPointEntityDialog = [this]() -> Entity* {
+        Entity& keys = globals.dialogEntity;
+        keys.init();
+        return EditEntityKeys(kEntityNewPoint, keys) ? &keys : nullptr;
+    };
     state.viewXZ = new OrthoView(kViewXZ, shared, area);
     state.viewYZ = new OrthoView(kViewYZ, shared, area);
     state.viewXY = new OrthoView(kViewXY, shared, area);
@@ -257,9 +297,15 @@ void Shell::ShowToolBar() {
         state.toolBar->resize(BarHost::kToolBarWidth, state.mainWindow->client()->height());
     } else {
         state.toolBar = new BarHost(193, state.mainWindow, true, [this] { HideToolBar(); });
-        state.toolBar->move(state.mainWindow->mapToGlobal(QPoint(40, 80)));
     }
     if (fillToolBar) fillToolBar(*this, *state.toolBar);
+    if (state.toolBar->isWindow()) {
+        // Inside the right edge of the main window, where it hides the least of the views' middles.
+        QWidget* area = state.mainWindow->client();
+        const int top = (state.buttonBar ? state.buttonBar->height() : 0) + 8;
+        const QPoint corner(std::max(0, area->width() - state.toolBar->width() - 8), top);
+        state.toolBar->move(area->mapToGlobal(corner));
+    }
     state.toolBar->show();
     LayoutWindows();
 }
@@ -283,12 +329,8 @@ void Shell::SetWorkMode(int mode) {
     if (state.view.workMode == kWorkApplyTexture) globals.selection.clearFaces();
     state.view.workMode = mode;
     menu_->setRadio(modeItems(), modeItems()[mode]);
-    if (state.buttonBar) {
-        for (int i = 0; i < 5; ++i)
-            if (auto* button = state.buttonBar->findChild<QAbstractButton*>(QString("ctl%1").arg(kModeButtons[i])))
-                button->setChecked(i == mode);
-    }
-    state.regionState = kRegionNone;
+    if (state.buttonBar) showWorkModeOnButtonBar(*state.buttonBar, mode);
+    UpdateRegion(state.view.tools, ToolState::kRegionReset, Vector3{}, kViewYZ);
     RefreshViewsAndStatus();
     if (mode == kWorkApplyTexture) globals.selection.facesFromBrushes();
     RefreshClassField();
@@ -299,9 +341,17 @@ void Shell::SetSelectionKind(int kind) {
     state.view.selectionKind = kind;
     globals.selection.kind = static_cast<SelectionKind>(kind);
     globals.selection.clearAll();
+    if (state.buttonBar) showSelectionKindOnButtonBar(*state.buttonBar, kind);
+}
+
+void Shell::CycleSelectionKind() {
+    SetSelectionKind(static_cast<int>(nextSelectionKind(static_cast<SelectionKind>(state.view.selectionKind))));
+    RefreshViewsAndStatus();
 }
 
 void Shell::SetGridSize(float size) {
+    // The views and the snapping divide by the grid.
+    if (!(size > 0.0f) || !std::isfinite(size)) size = kDefaultGrid;
     globals.options.smallgrid = size;
     globals.selection.settings.gridSpacing = size;
     int marked = kCmdGrid8;
@@ -339,7 +389,7 @@ void Shell::RefreshViewsAndStatus() {
     if (!state.statusBar) return;
     globals.selection.recount();
     state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
-    const Vector3 extent = state.regionCorner - state.regionAnchor;
+    const Vector3 extent = state.tools().regionCorner - state.tools().regionAnchor;
     state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
 }
 
@@ -370,12 +420,31 @@ void Shell::UpdateTitle() {
     state.mainWindow->setWindowTitle(QString::fromStdString(title));
 }
 
+void Shell::ShowImportantMessage(const std::string& text) {
+    platform.playSystemSound(kImportantSound);
+    // A newer message gets its full time on screen.
+    if (importantTimer_) platform.stopTimer(importantTimer_);
+    importantTimer_ = platform.startTimer(kImportantMessageTime, [this] {
+        importantTimer_ = 0;
+        if (QLineEdit* field = importantMessageField(state.buttonBar)) field->clear();
+    });
+    QLineEdit* field = importantMessageField(state.buttonBar);
+    if (!field) return;
+    // The field is one line high: line breaks in a message show as blanks.
+    QString shown = importantTimer_ ? QString::fromStdString(text) : QStringLiteral("timer Failed");
+    field->setText(shown.replace("\r\n", " ").replace('\n', ' '));
+}
+
+void Shell::ShowBounds() { ShowSelectionBounds(state.view.tools, kViewYZ); }
+
 void Shell::HandleCommand(int command) { commands.run(*this, command); }
 
 int Shell::RunDialog(int number) {
     const DialogTable::Runner* runner = dialogs.find(number);
-    return platform.runDialog(number, [this, runner] { return runner ? (*runner)(*this) : 0; });
+    return RunDialog(number, [this, runner] { return runner ? (*runner)(*this) : 0; });
 }
+
+int Shell::RunDialog(int number, const std::function<int()>& run) { return platform.runDialog(number, run); }
 
 MessageAnswer Shell::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons) {

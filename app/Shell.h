@@ -6,7 +6,10 @@
 
 #include "app/CommandTable.h"
 #include "app/Platform.h"
+#include "app/ShellPrompt.h"
 #include "app/ShellState.h"
+
+struct Entity;
 
 class EditorGlobals;
 class MainMenu;
@@ -43,6 +46,8 @@ public:
     bool isShutDown() const { return shutDown_; }
 
     MainWindow* mainWindow() const { return state.mainWindow; }
+    // The owner of dialogs and message boxes: the main window.
+    QWidget* dialogParent() const;
     QWidget* client() const;
     MainMenu& menu() const { return *menu_; }
     StatusBar* statusBar() const { return state.statusBar; }
@@ -67,6 +72,8 @@ public:
     // Editing state.
     void SetWorkMode(int mode);
     void SetSelectionKind(int kind);
+    // Objects -> vertices -> triangles -> edges -> objects, then refresh (F6, button 1094).
+    void CycleSelectionKind();
     void SetGridSize(float size);
     void HalveGrid();
     void DoubleGrid();
@@ -74,6 +81,11 @@ public:
     void RefreshViewsAndStatus();
     void RefreshClassField();
     void UpdateTitle();
+    // A short warning in the button bar's field 1212 with the exclamation sound; the field is
+    // emptied 5000 ms later (a newer message restarts the wait).
+    void ShowImportantMessage(const std::string& text);
+    // "bounds": the region shows the selection's box in the modify work mode, else it is reset.
+    void ShowBounds();
     // Copies the options the selection and transforms read (grid, grab from centre, texture lock,
     // patch densities) and the entity class boxes into the selection.
     void SyncEditSettings();
@@ -84,6 +96,10 @@ public:
     void HandleKey(int code);
     // Runs a numbered modal dialog through the platform; 0 when none is registered.
     int RunDialog(int number);
+    // Runs the numbered dialog that run builds and executes, through the platform; its result.
+    int RunDialog(int number, const std::function<int()>& run);
+    // The entity dialog (175) on keys in one of its six modes; true for OK.
+    bool EditEntityKeys(int mode, Entity& keys);
     // Message box owned by the main window.
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption = "",
                               MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
@@ -98,10 +114,30 @@ public:
     void SaveCommand();
     void SaveAsCommand();
 
+    // Edit commands.
+    void CopyCommand();
+    void PasteCommand();
+    // Deletes the selection while the region shows its bounds (the Delete key and "Sil").
+    void DeleteCommand();
+    // Moves the selection, keeping its size, to the middle of the XY view (z from the YZ view).
+    void PlaceSelectionAtViewCentre();
+    // 40056: the one selected object's dialog, the world's keys when nothing is selected.
+    void ObjectProperties();
+    // Ctrl+Enter: the keys of the selected entity in the entity dialog.
+    void EntityProperties();
+    // Ctrl+E: the selected brushes, meshes and patches into a brush entity.
+    void LinkToEntity();
+    // 40130: the world entity's keys.
+    void WorldSpawnKeys();
+
+    // The editing tools' questions go through this.
+    ShellPrompt prompt{*this};
+
 private:
     void createWindows();
     void shutDownWindows();
 
     std::unique_ptr<MainMenu> menu_;
     bool shutDown_ = false;
+    int importantTimer_ = 0;
 };

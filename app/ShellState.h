@@ -6,8 +6,7 @@
 #include <QPen>
 #include <QPoint>
 
-#include "core/TextureInfo.h"
-#include "core/Vector3.h"
+#include "tools/ToolState.h"
 #include "views/ViewShared.h"
 
 class BarHost;
@@ -19,17 +18,6 @@ class StatusBar;
 
 // Path of an untitled map.
 inline constexpr const char* kUntitledMap = "<isimsiz>";
-
-enum TextureOp : int {
-    kTexPickTexture = 0,
-    kTexPickParams = 1,
-    kTexSelectFace = 2,
-    kTexApplyOrientation = 3,
-    kTexApplyParams = 4,
-    kTexApplyTexture = 5
-};
-enum TextureOrientation : int { kOrientFace = 0, kOrientWorld = 1, kOrientView = 2 };
-enum RegionState : int { kRegionNone = 0, kRegionDragging = 1, kRegionHeld = 2, kRegionSelectionBounds = 3 };
 
 // The editor's one process-wide shell record: paths, windows, the shared key-down table and the
 // editing state that menus, panels and views share.
@@ -56,15 +44,11 @@ struct ShellState {
     std::string currentFileName = kUntitledMap;
     std::array<QPen, 4> markerPens;
 
-    // The work mode, selection kind and perspective drawing mode live in view, which the four views
-    // read directly; view.keyDown points at keyDown.
+    // The editing state the views and the work-mode tools share: work mode, selection kind,
+    // perspective drawing mode, texture operation and orientation, current texture, cut side and
+    // the region all live in view (the tools' part in view.tools.state); view.keyDown points at
+    // keyDown.
     ViewShared view;
-    int textureOp = kTexSelectFace;
-    int textureOrientation = kOrientFace;
-    TextureInfo currentTexture;
-    int cutSide = 0;
-
-    Vector3 regionAnchor;
-    Vector3 regionCorner;
-    int regionState = kRegionNone;
+    ToolState& tools() { return view.tools.state; }
+    const ToolState& tools() const { return view.tools.state; }
 };

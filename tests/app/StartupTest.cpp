@@ -9,6 +9,7 @@
 #include "app/MenuCommands.h"
 #include "app/SplitterKnob.h"
 #include "app/StatusBar.h"
+#include "edit/TextureAlign.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
 
@@ -63,10 +64,10 @@ TEST_F(ShellTest, StartsOnTheSampleDirectoryWithoutQuestions) {
     ASSERT_EQ(globals->document.entityCount(), 1u);
     EXPECT_EQ(globals->document.entities[0].className(), "worldspawn");
     // The initial texture is the sample's "res_yok" shader.
-    EXPECT_EQ(shell->state.currentTexture.textureName, "res_yok");
-    EXPECT_FALSE(shell->state.currentTexture.texturePath.empty());
+    EXPECT_EQ(shell->state.tools().currentTexture.textureName, "res_yok");
+    EXPECT_FALSE(shell->state.tools().currentTexture.texturePath.empty());
     EXPECT_EQ(console.find("Failed to find initial shader"), std::string::npos);
-    EXPECT_EQ(shell->state.textureOp, kTexSelectFace);
+    EXPECT_EQ(shell->state.tools().textureOp, static_cast<int>(TextureOp::SelectFace));
     EXPECT_EQ(shell->state.view.workMode, kWorkModify);
     EXPECT_EQ(shell->state.view.perspectiveMode, kPerspectiveTextured);
     EXPECT_TRUE(shell->menu().isChecked(kCmdModeModify));
@@ -84,7 +85,7 @@ TEST_F(ShellTest, MissingScriptsDirectoryIsReportedOnTheConsoleAndStartUpGoesOn)
     writeWholeFile(dir / "divudire.ini", "basepath " + (dir / "nothing").string() + "\n");
     start();
     EXPECT_NE(console.find("Failed to find initial shader: res_yok\n"), std::string::npos);
-    EXPECT_EQ(shell->state.currentTexture.textureName, "");
+    EXPECT_EQ(shell->state.tools().currentTexture.textureName, "");
     EXPECT_NE(shell->mainWindow(), nullptr);
 }
 
