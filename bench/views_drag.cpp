@@ -1,0 +1,165 @@
+// Dragging a selection of 1,000 textured brushes with the centre handle of the XY view: every
+// mouse move updates the region, fits the selection into it (a move with texture lock) and
+// redraws the four views. Runs under a display (xvfb-run -a -s "-screen 0 1280x1024x24").
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/MapDocument.h"
+#include "edit/Selection.h"
+#include "resources/ImageCache.h"
+#include "resources/Options.h"
+#include "resources/TexMgr.h"
+#include "tools/Region.h"
+#include "views/OrthoView.h"
+#include "views/PerspectiveView.h"
+#include "views/ViewShared.h"
+
+namespace {
+
+constexpr int kSide = 32;  // 32 x 32 = 1,024 brushes, all selected
+constexpr int kViewWidth = 640, kViewHeight = 512;
+const char* const kTextures[] = {"textures/duvar/tas.tga", "textures/duvar/tugla.jpg", "textures/zemin/tahta.jpg",
+                                 "textures/zemin/karo.bmp"};
+
+// Boxes of 64 units, 80 apart, of four heights, each face with one of the sample textures.
+std::string generatedMap() {
+    std::string text = "{\n\"classname\" \"worldspawn\"\n";
+    char line[512];
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const float x0 = static_cast<float>((i % kSide) * 80), y0 = static_cast<float>((i / kSide) * 80), z0 = 0;
+        const float x1 = x0 + 64, y1 = y0 + 64, z1 = 16.0f + static_cast<float>(i % 4) * 16;
+        const float p[6][9] = {
+            {x0, y0, z1, x0, y1, z1, x1, y0, z1}, {x0, y0, z0, x1, y0, z0, x0, y1, z0},
+            {x0, y0, z0, x0, y0, z1, x1, y0, z0}, {x0, y1, z0, x1, y1, z0, x0, y1, z1},
+            {x0, y0, z0, x0, y1, z0, x0, y0, z1}, {x1, y0, z0, x1, y0, z1, x1, y1, z0},
+        };
+        text += "{\n";
+        for (const auto& q : p) {
+            std::snprintf(line, sizeof line,
+                          "( %f %f %f ) ( %f %f %f ) ( %f %f %f ) %s [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 \"\"\n", q[0],
+                          q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8], kTextures[i % std::size(kTextures)]);
+            text += line;
+        }
+        text += "}\n";
+    }
+    return text + "}\n";
+}
+
+struct Scene {
+    Options options;
+    ImageCache cache{options};
+    TexMgr textures{options, cache};
+    MapDocument document;
+    Selection selection{document};
+    uint8_t keyDown[256] = {};
+    ViewShared shared;
+    std::unique_ptr<OrthoView> xy, xz, yz;
+    std::unique_ptr<PerspectiveView> pers;
+
+    Scene() {
+        options.basepath = DIVUDIRE_SOURCE_DIR "/data";
+        options.smallgrid = selection.settings.gridSpacing = 8.0f;
+        selection.settings.lockTexture = true;
+        shared.document = &document;
+        shared.options = &options;
+        shared.texMgr = &textures;
+        shared.keyDown = keyDown;
+        shared.tools.selection = &selection;
+        pers = std::make_unique<PerspectiveView>(shared);
+        xy = std::make_unique<OrthoView>(kViewXY, shared);
+        xz = std::make_unique<OrthoView>(kViewXZ, shared);
+        yz = std::make_unique<OrthoView>(kViewYZ, shared);
+        shared.viewPers = pers.get();
+        shared.viewXY = xy.get();
+        shared.viewXZ = xz.get();
+        shared.viewYZ = yz.get();
+        for (QWidget* w : views()) {
+            w->setFixedSize(kViewWidth, kViewHeight);
+            w->show();
+        }
+        QCoreApplication::processEvents();
+        document.loadFromText(generatedMap());
+        pers->makeContextCurrent();
+        for (Entity& e : document.entities)
+            for (Brush& b : e.brushes) {
+                b.selected = 1;
+                for (Face& f : b.faces) f.textureSlot = textures.load(options.texturePath(f.texture.textureName));
+            }
+        pers->doneCurrent();
+        selection.recount();
+        // The whole map in each orthographic view.
+        const Vector3 middle{kSide * 40.0f, kSide * 40.0f, 32.0f};
+        for (OrthoView* v : {xy.get(), xz.get(), yz.get()}) {
+            v->camera.scale = 4.5f;
+            for (int a : {v->camera.rightAxis(), v->camera.upAxis()}) v->camera.centre[a] = middle[a];
+        }
+    }
+    std::array<QWidget*, 4> views() const { return {pers.get(), xy.get(), xz.get(), yz.get()}; }
+
+    void mouse(QEvent::Type type, const QPoint& at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(xy->mapToGlobal(at)), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(xy.get(), &event);
+    }
+    template <typename View>
+    static void paint(View& view) {
+        view.makeCurrent();
+        view.renderFrame();
+        glFinish();
+        view.doneCurrent();
+    }
+    void paintAll() {
+        paint(*pers);
+        paint(*xy);
+        paint(*xz);
+        paint(*yz);
+    }
+};
+
+std::unique_ptr<Scene> theScene;
+
+void BM_DragSelectionWithCentreHandle(benchmark::State& state) {
+    if (!theScene) theScene = std::make_unique<Scene>();
+    Scene& s = *theScene;
+    ShowSelectionBounds(s.shared.tools, kViewXY);
+    const ToolState& tools = s.shared.tools.state;
+    int cx, cy;
+    s.xy->worldToScreen((tools.regionAnchor + tools.regionCorner) * 0.5f, cx, cy);
+    const QPoint centre(cx, cy);
+    s.mouse(QEvent::MouseMove, centre);
+    s.mouse(QEvent::MouseButtonPress, centre);
+    const float before = tools.regionAnchor.x;
+    s.mouse(QEvent::MouseMove, centre + QPoint(4, 0));
+    if (tools.regionAnchor.x == before) state.SkipWithError("the centre handle did not move the region");
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth by four pixels: 18 units, two grid steps, every move.
+        s.mouse(QEvent::MouseMove, centre + QPoint((step++ % 2) * 4, 0));
+        s.paintAll();
+    }
+    s.mouse(QEvent::MouseButtonRelease, centre);
+    state.counters["brushes"] = static_cast<double>(s.selection.brushCount);
+}
+BENCHMARK(BM_DragSelectionWithCentreHandle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    theScene.reset();  // the views go before the application
+    benchmark::Shutdown();
+    return 0;
+}
