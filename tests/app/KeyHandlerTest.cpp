@@ -1,5 +1,8 @@
 #include <QAction>
 
+#include <iterator>
+#include <limits>
+
 #include "ShellFixture.h"
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
@@ -15,13 +18,6 @@ protected:
         start();
         mapPath = (dir / "titled.map").string();
         shell->state.currentFileName = mapPath;
-    }
-    // Holds the keys (as the views' key-down does), presses the last one, releases all.
-    void press(std::initializer_list<int> keys) {
-        int last = 0;
-        for (int k : keys) shell->state.keyDown[k] = 1, last = k;
-        shell->HandleKey(last);
-        for (int k : keys) shell->state.keyDown[k] = 0;
     }
     bool saved() const { return std::filesystem::exists(mapPath); }
     std::string mapPath;
@@ -79,6 +75,97 @@ TEST_F(KeyHandlerTest, F6CyclesTheSelectionKinds) {
         press({kVkF1 + 5});
         EXPECT_EQ(shell->state.view.selectionKind, kind);
     }
+}
+
+TEST_F(KeyHandlerTest, EachShortcutReachesItsDialogOrChooser) {
+    const struct {
+        std::initializer_list<int> keys;
+        std::vector<std::string> events;
+    } cases[] = {
+        {{kVkControl, 'H'}, {"dialog:190"}},
+        {{kVkControl, 'P'}, {"dialog:207"}},
+        {{kVkControl, 'A'}, {"dialog:182"}},
+        {{kVkControl, 'W'}, {"dialog:175"}},
+        {{kVkControl, 'B'}, {"dialog:183"}},
+        {{kVkControl, 'R'}, {"save:DivuDire: Kaydedilecek Dosya Sec"}},
+        {{kVkControl, 'O'}, {"open:DivuDire: Acilacak Dosya Sec"}},
+        {{kVkControl, 'E'}, {"message:Hic bi brush secili degil"}},
+        // Rows that match and do nothing: no later row (save, grid) may act.
+        {{kVkControl, 'T'}, {}},
+        {{kVkControl, kVkShift, 'G'}, {}},
+        {{kVkControl, 'K'}, {}},
+    };
+    for (const auto& c : cases) {
+        takeEvents();
+        press(c.keys);
+        EXPECT_EQ(takeEvents(), c.events) << *std::prev(c.keys.end());
+    }
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(KeyHandlerTest, CtrlGSnapsButCtrlShiftGDoesNot) {
+    Mesh mesh;
+    mesh.addVertex({3.0f, 0.0f, 0.0f});
+    mesh.selected = 1;
+    globals->document.world().addMesh(mesh);
+    const Vector3& vertex = globals->document.world().meshes[0].vertices[0].position;
+    press({kVkControl, kVkShift, 'G'});
+    EXPECT_EQ(vertex.x, 3.0f);
+    press({kVkControl, 'G'});
+    EXPECT_EQ(vertex.x, 0.0f);
+}
+
+TEST_F(KeyHandlerTest, CtrlShiftCCarvesWhereCtrlCOnlyCopies) {
+    addBox({0, 0, 0}, {64, 64, 64});
+    addBox({16, 16, 16}, {48, 48, 80}, true);
+    press({kVkControl, 'C'});
+    EXPECT_EQ(globals->document.world().brushes.size(), 2u);
+    EXPECT_EQ(globals->clipboard.brushes.size(), 1u);
+    press({kVkControl, kVkShift, 'C'});
+    EXPECT_GT(globals->document.world().brushes.size(), 2u);
+    // Ctrl+V pastes the copy back in.
+    const size_t before = globals->document.world().brushes.size();
+    press({kVkControl, 'V'});
+    EXPECT_EQ(globals->document.world().brushes.size(), before + 1);
+}
+
+TEST_F(KeyHandlerTest, CtrlDAndCtrlNChangeTheDocument) {
+    addBrushEntity("func_kapi", {0, 0, 0}, {8, 8, 8}, true);
+    press({kVkControl, 'D'});
+    EXPECT_EQ(globals->document.entities.size(), 1u);
+    EXPECT_EQ(globals->document.world().brushes.size(), 1u);
+    press({kVkControl, 'N'});
+    EXPECT_TRUE(globals->document.world().brushes.empty());
+    EXPECT_EQ(shell->state.currentFileName, kUntitledMap);
+}
+
+TEST_F(KeyHandlerTest, CtrlEnterOpensTheEntityDialogForTheSelectedEntity) {
+    addPoint("isik_lamba", {0, 0, 0}, true);
+    takeEvents();
+    press({kVkControl, kVkReturn});
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"dialog:175"});
+    EXPECT_EQ(statusField(1100), "[isik_lamba]");
+}
+
+TEST_F(KeyHandlerTest, F10ToF12SetThePerspectiveDrawingMode) {
+    const int marks[] = {kCmdPerspWire, kCmdPerspFlat, kCmdPerspTextured};
+    for (int mode : {kPerspectiveFlat, kPerspectiveWire, kPerspectiveTextured}) {
+        press({kVkF1 + 9 + mode});
+        EXPECT_EQ(shell->state.view.perspectiveMode, mode);
+        for (int m = 0; m < 3; ++m) EXPECT_EQ(shell->menu().isChecked(marks[m]), m == mode) << mode;
+    }
+}
+
+TEST_F(KeyHandlerTest, TheGridNeverBecomesZeroNegativeOrEndless) {
+    for (float bad : {0.0f, -4.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        shell->SetGridSize(bad);
+        EXPECT_EQ(globals->options.smallgrid, 8.0f) << bad;
+        EXPECT_EQ(globals->selection.settings.gridSpacing, 8.0f) << bad;
+        EXPECT_TRUE(shell->menu().isChecked(kCmdGrid8)) << bad;
+    }
+    // Halving many times stops at the smallest size.
+    for (int i = 0; i < 20; ++i) press({kVkOpenBracket});
+    EXPECT_EQ(globals->options.smallgrid, 0.125f);
 }
 
 TEST_F(KeyHandlerTest, CtrlXClosesTheEditor) {

@@ -4,7 +4,9 @@
 #include <QSurfaceFormat>
 #include <clocale>
 
+#include "app/StatusBar.h"
 #include "core/Console.h"
+#include "tools/WorkModeActions.h"
 #include "views/ViewFormat.h"
 
 QApplication& testApplication() {
@@ -59,4 +61,46 @@ void ShellTest::writeSampleOptions(const std::string& extraLines) {
 void ShellTest::start() {
     shell = std::make_unique<Shell>(*globals, platform);
     shell->startUp(dir.string());
+}
+
+void ShellTest::press(std::initializer_list<int> keys) {
+    int last = 0;
+    for (int k : keys) shell->state.keyDown[k] = 1, last = k;
+    shell->HandleKey(last);
+    for (int k : keys) shell->state.keyDown[k] = 0;
+}
+
+Brush& ShellTest::addBox(const Vector3& min, const Vector3& max, bool selected, size_t index) {
+    Entity& world = globals->document.world();
+    EXPECT_TRUE(PlaceBoxBrush(shell->state.view.tools, min, max, shell->state.tools().currentTexture));
+    Brush box = world.brushes.back();
+    world.brushes.pop_back();
+    box.selected = selected ? 1 : 0;
+    return entity(index).addBrush(box);
+}
+
+size_t ShellTest::addPoint(const std::string& className, const Vector3& origin, bool selected) {
+    EXPECT_TRUE(addPointEntity(globals->document, &globals->entDefs, origin, className));
+    globals->document.entities.back().selected = selected ? 1 : 0;
+    return globals->document.entities.size() - 1;
+}
+
+size_t ShellTest::addBrushEntity(const std::string& className, const Vector3& min, const Vector3& max,
+                                 bool selected) {
+    Entity owner;
+    owner.setKey("classname", className);
+    globals->document.appendEntity(owner);
+    const size_t index = globals->document.entities.size() - 1;
+    addBox(min, max, selected, index);
+    return index;
+}
+
+std::string ShellTest::statusField(int control) const {
+    return shell->statusBar()->fieldText(control).toStdString();
+}
+
+std::vector<std::string> ShellTest::takeEvents() {
+    std::vector<std::string> events;
+    events.swap(platform.events);
+    return events;
 }

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
@@ -29,6 +31,20 @@ protected:
     // divudire.ini naming the sample game directory's base path and definition file.
     void writeSampleOptions(const std::string& extraLines = "");
     void start();
+
+    // Holds the keys (as a view's key-down does), presses the last one, releases them all.
+    void press(std::initializer_list<int> keys);
+    // A box brush added to an entity (the world by default); a reference into that entity.
+    Brush& addBox(const Vector3& min, const Vector3& max, bool selected = false, size_t entity = 0);
+    // A point entity of the class at origin with the class's keys; its index.
+    size_t addPoint(const std::string& className, const Vector3& origin, bool selected = false);
+    // An entity of the class holding one box brush; its index.
+    size_t addBrushEntity(const std::string& className, const Vector3& min, const Vector3& max, bool selected);
+    Entity& entity(size_t index) { return globals->document.entities.at(index); }
+    // The text of a status bar field.
+    std::string statusField(int control) const;
+    // The events the platform recorded since the last call.
+    std::vector<std::string> takeEvents();
 
     std::filesystem::path dir;
     std::unique_ptr<EditorGlobals> globals;
