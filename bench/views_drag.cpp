@@ -145,12 +145,13 @@ void BM_DragSelectionWithCentreHandle(benchmark::State& state) {
     for (auto _ : state) {
         // Back and forth by four pixels: 18 units, two grid steps, every move.
         s.mouse(QEvent::MouseMove, centre + QPoint((step++ % 2) * 4, 0));
-        s.paintAll();
+        if (state.range(0) != 0) s.paintAll();
     }
     s.mouse(QEvent::MouseButtonRelease, centre);
     state.counters["brushes"] = static_cast<double>(s.selection.brushCount);
 }
-BENCHMARK(BM_DragSelectionWithCentreHandle)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 1: with the four views redrawn, as the editor does; 0: the region and the selection only.
+BENCHMARK(BM_DragSelectionWithCentreHandle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
