@@ -9,10 +9,10 @@
 #include <QMouseEvent>
 #include <array>
 #include <clocale>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/views_brush_field.h"
 #include "core/MapDocument.h"
 #include "edit/Selection.h"
 #include "resources/ImageCache.h"
@@ -32,26 +32,7 @@ const char* const kTextures[] = {"textures/duvar/tas.tga", "textures/duvar/tugla
 
 // Boxes of 64 units, 80 apart, of four heights, each face with one of the sample textures.
 std::string generatedMap() {
-    std::string text = "{\n\"classname\" \"worldspawn\"\n";
-    char line[512];
-    for (int i = 0; i < kSide * kSide; ++i) {
-        const float x0 = static_cast<float>((i % kSide) * 80), y0 = static_cast<float>((i / kSide) * 80), z0 = 0;
-        const float x1 = x0 + 64, y1 = y0 + 64, z1 = 16.0f + static_cast<float>(i % 4) * 16;
-        const float p[6][9] = {
-            {x0, y0, z1, x0, y1, z1, x1, y0, z1}, {x0, y0, z0, x1, y0, z0, x0, y1, z0},
-            {x0, y0, z0, x0, y0, z1, x1, y0, z0}, {x0, y1, z0, x1, y1, z0, x0, y1, z1},
-            {x0, y0, z0, x0, y1, z0, x0, y0, z1}, {x1, y0, z0, x1, y0, z1, x1, y1, z0},
-        };
-        text += "{\n";
-        for (const auto& q : p) {
-            std::snprintf(line, sizeof line,
-                          "( %f %f %f ) ( %f %f %f ) ( %f %f %f ) %s [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 \"\"\n", q[0],
-                          q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8], kTextures[i % std::size(kTextures)]);
-            text += line;
-        }
-        text += "}\n";
-    }
-    return text + "}\n";
+    return brushFieldMap(kSide * kSide, kSide, 16.0f, 4, [](int i) { return kTextures[i % std::size(kTextures)]; });
 }
 
 struct Scene {

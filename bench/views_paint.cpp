@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <clocale>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/views_brush_field.h"
 #include "core/MapDocument.h"
 #include "resources/ImageCache.h"
 #include "resources/Options.h"
@@ -28,26 +28,7 @@ const char* const kTextures[] = {"textures/duvar/tas.tga",   "textures/duvar/tug
 
 // 100 x 100 boxes of 64 units, 80 apart, of seven heights.
 std::string generatedMap(int brushes) {
-    std::string text = "{\n\"classname\" \"worldspawn\"\n";
-    char line[512];
-    for (int i = 0; i < brushes; ++i) {
-        const float x0 = static_cast<float>((i % 100) * 80), y0 = static_cast<float>((i / 100) * 80), z0 = 0;
-        const float x1 = x0 + 64, y1 = y0 + 64, z1 = 8.0f + static_cast<float>(i % 7) * 16;
-        const float p[6][9] = {
-            {x0, y0, z1, x0, y1, z1, x1, y0, z1}, {x0, y0, z0, x1, y0, z0, x0, y1, z0},
-            {x0, y0, z0, x0, y0, z1, x1, y0, z0}, {x0, y1, z0, x1, y1, z0, x0, y1, z1},
-            {x0, y0, z0, x0, y1, z0, x0, y0, z1}, {x1, y0, z0, x1, y0, z1, x1, y1, z0},
-        };
-        text += "{\n";
-        for (const auto& q : p) {
-            std::snprintf(line, sizeof line,
-                          "( %f %f %f ) ( %f %f %f ) ( %f %f %f ) x [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 \"\"\n", q[0],
-                          q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8]);
-            text += line;
-        }
-        text += "}\n";
-    }
-    return text + "}\n";
+    return brushFieldMap(brushes, 100, 8.0f, 7, [](int) { return "x"; });
 }
 
 struct Scene {
