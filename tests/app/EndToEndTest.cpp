@@ -4,10 +4,12 @@
 // saved file back. Needs a display with OpenGL (the test command runs it under Xvfb).
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "ShellFixture.h"
 #include "app/dialogs/EntityDialog.h"
@@ -62,6 +64,16 @@ QPoint pixelOf(const OrthoView& view, const Vector3& p) {
     return {x, y};
 }
 
+// Writes the screen to $DIVUDIRE_SESSION_SHOTS/name.png when that variable is set, so a person can
+// look at the session as it went.
+void snapshot(const char* name) {
+    const QByteArray folder = qgetenv("DIVUDIRE_SESSION_SHOTS");
+    if (folder.isEmpty()) return;
+    QCoreApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QString("%1/%2.png").arg(QString::fromLocal8Bit(folder), name));
+}
+
 std::string valueOf(const Entity& entity, const std::string& key) {
     std::string value = "<none>";
     entity.getKey(key, &value);
@@ -72,6 +84,8 @@ class EndToEndTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // Qt's offscreen platform cannot show the views' OpenGL surfaces inside a window.
+        if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs a display";
         writeSampleOptions("toolbaron 1\ndlgbaron 0\nlocktex 1\nautoselect 1\nsmallgrid 8\n");
         start();
         platform.realDialogs = {kEntityDialog};
@@ -91,7 +105,7 @@ protected:
 };
 
 TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
-    if (pers().contextFailed() || !pers().makeContextCurrent()) GTEST_SKIP() << "no OpenGL display";
+    if (pers().contextFailed() || !pers().makeContextCurrent()) GTEST_SKIP() << "no OpenGL context";
     const std::string sample = DIVUDIRE_SOURCE_DIR "/data/maps/sample.map";
     const std::string saved = (dir / "oturum.map").string();
 
@@ -101,9 +115,10 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     ASSERT_EQ(shell->state.currentFileName, sample);
     const size_t roomBrushes = globals->document.world().brushes.size();
     const size_t roomEntities = globals->document.entities.size();
+    snapshot("opened");
 
     // Work beside the room: the XY view looks at (1000, 1000), new brushes reach down from z 64.
-    xy().camera.centre = {1000, 1000, 0};
+    xy().camera.centre = {1000, 1000, 2000};
     shell->viewYZ()->camera.centre = {2000, 1000, 64};
     shell->viewXZ()->camera.centre = {1000, -2000, 64};
 
@@ -115,6 +130,7 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     const Brush& placed = globals->document.world().brushes.back();
     EXPECT_EQ(placed.bounds.min, (Vector3{960, 960, 48}));
     EXPECT_EQ(placed.bounds.max, (Vector3{1024, 992, 64}));
+    snapshot("box_placed");
 
     // F2, click where the light goes, Enter opens the entity dialog: choose "isik_lamba".
     keys(xy(), {Qt::Key_F2});
@@ -129,6 +145,7 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     ASSERT_EQ(globals->document.entities.size(), roomEntities + 1);
     EXPECT_EQ(valueOf(globals->document.entities.back(), "classname"), "isik_lamba");
     EXPECT_EQ(valueOf(globals->document.entities.back(), "origin"), "1104.000000 1048.000000 64.000000");
+    snapshot("light_placed");
 
     // F1, click the box to select it, drag its centre handle 64 units right (texture lock is on).
     keys(xy(), {Qt::Key_F1});
@@ -143,12 +160,14 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     bool shifted = false;
     for (const Face& f : moved.faces) shifted = shifted || f.texture.uOffset != offsetBefore;
     EXPECT_TRUE(shifted) << "texture lock keeps the texture on the moved faces";
+    snapshot("moved");
 
     // F5, drag a cut across the box at y = 976, Enter cuts it in two.
     keys(xy(), {Qt::Key_F5});
     drag(xy(), pixelOf(xy(), {1008, 976, 0}), pixelOf(xy(), {1104, 976, 0}));
     keys(xy(), {Qt::Key_Return});
     ASSERT_EQ(brushesNear(globals->document, {1000, 940, 0}, {1100, 1000, 0}).size(), 2u);
+    snapshot("cut");
 
     // F4 with the "apply texture" operation: a click in the perspective view paints the top of the
     // near piece with the current texture.
@@ -166,6 +185,7 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     for (const Brush* b : brushesNear(globals->document, {1000, 940, 0}, {1100, 1000, 0}))
         for (const Face& f : b->faces) tugla += f.texture.textureName == "duvar/tugla" ? 1 : 0;
     EXPECT_EQ(tugla, 1);
+    snapshot("textured");
 
     // F1, select the light with a click and give it a brighter light with Ctrl+Enter.
     keys(xy(), {Qt::Key_F1});
@@ -184,11 +204,13 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     keys(xy(), {Qt::Key_Control, Qt::Key_C});
     keys(xy(), {Qt::Key_Control, Qt::Key_V});
     ASSERT_EQ(globals->document.entities.size(), roomEntities + 2);
+    snapshot("pasted");
 
     // Select the far piece and delete it.
     click(xy(), pixelOf(xy(), {1056, 984, 0}));
     keys(xy(), {Qt::Key_Delete});
     ASSERT_EQ(brushesNear(globals->document, {1000, 940, 0}, {1100, 1000, 0}).size(), 1u);
+    snapshot("deleted");
 
     // Ctrl+R saves under a new name.
     platform.fileAnswers = {saved};
