@@ -17,6 +17,7 @@
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Shell.h"
+#include "bench/views_brush_field.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
 #include "views/ViewFormat.h"
@@ -29,27 +30,11 @@ const char* const kShaders[] = {"duvar/tas", "duvar/tugla", "duvar/metal", "zemi
                                 "zemin/tahta", "zemin/cim", "tavan/beton", "isik/lamba"};
 
 // 100 x 100 boxes of 64 units, 80 apart, of seven heights, textured from the sample shaders, and a
-// row of 3 x 3 patches above them.
+// row of 3 x 3 patches above them, all in the world entity.
 std::string generatedMap() {
-    std::string text = "{\n\"classname\" \"worldspawn\"\n";
+    std::string text = brushFieldMap(kBrushes, 100, 8.0f, 7, [](int i) { return kShaders[i % std::size(kShaders)]; });
+    text.resize(text.size() - 2);  // reopen the world entity for the patches
     char line[512];
-    for (int i = 0; i < kBrushes; ++i) {
-        const float x0 = static_cast<float>((i % 100) * 80), y0 = static_cast<float>((i / 100) * 80), z0 = 0;
-        const float x1 = x0 + 64, y1 = y0 + 64, z1 = 8.0f + static_cast<float>(i % 7) * 16;
-        const float p[6][9] = {
-            {x0, y0, z1, x0, y1, z1, x1, y0, z1}, {x0, y0, z0, x1, y0, z0, x0, y1, z0},
-            {x0, y0, z0, x0, y0, z1, x1, y0, z0}, {x0, y1, z0, x1, y1, z0, x0, y1, z1},
-            {x0, y0, z0, x0, y1, z0, x0, y0, z1}, {x1, y0, z0, x1, y0, z1, x1, y1, z0},
-        };
-        text += "{\n";
-        for (const auto& q : p) {
-            std::snprintf(line, sizeof line,
-                          "( %g %g %g ) ( %g %g %g ) ( %g %g %g ) %s [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 \"\"\n", q[0],
-                          q[1], q[2], q[3], q[4], q[5], q[6], q[7], q[8], kShaders[i % std::size(kShaders)]);
-            text += line;
-        }
-        text += "}\n";
-    }
     for (int i = 0; i < kPatches; ++i) {
         const float x = static_cast<float>(i * 80), y = 0, z = 200;
         std::snprintf(line, sizeof line,
