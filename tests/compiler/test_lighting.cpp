@@ -61,7 +61,9 @@ TEST(LightTexels, BlockerCastsAShadowAndOffFaceTexelsStayBlack) {
     EXPECT_FALSE(dark(lit.texelAt(top, {60, 256, 0})));
     const LightmapGroup& g = lit.groupOf(top);
     for (size_t i = 0; i < g.texelCount(); ++i)
-        if (g.mask[i] == 0) ASSERT_TRUE(dark(g.colours[i]));
+        if (g.mask[i] == 0) {
+            ASSERT_TRUE(dark(g.colours[i]));
+        }
 }
 
 TEST(LightTexels, SpotLightsOnlyInsideItsCone) {
@@ -148,7 +150,9 @@ TEST(LightPatches, InnerTexelsAreLitTheRingIsMaskedAndCoordinatesKeepAOneTexelMa
             for (int k = 0; k < w; ++k) {
                 const bool ring = r == 0 || k == 0 || r == h - 1 || k == w - 1;
                 ASSERT_EQ(g.mask[static_cast<size_t>(r) * w + k], ring ? 0 : 1);
-                if (ring) ASSERT_TRUE(dark(g.texel(r, k)));
+                if (ring) {
+                    ASSERT_TRUE(dark(g.texel(r, k)));
+                }
             }
         EXPECT_FALSE(dark(g.texel(1, 1)));  // the corner under the light
         const Patch& p = *g.patches.front();
