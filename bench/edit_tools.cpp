@@ -61,64 +61,47 @@ MapDocument field(int side) {
     return doc;
 }
 
-// One selected cutter over a 4 x 4 patch of a 10,000-brush field.
-void BM_CarveOneCutterThroughTenThousandBrushes(benchmark::State& state) {
-    const MapDocument base = [] {
-        MapDocument doc = field(100);
-        Brush cutter = box({16, 16, 8}, {176, 176, 24});
-        cutter.selected = 1;
-        doc.world().addBrush(cutter);
-        return doc;
-    }();
+// Times one run of the tool on a fresh copy of base per iteration; copying and freeing the map
+// are not part of the tool.
+template <typename Tool>
+void timeTool(benchmark::State& state, const MapDocument& base, Tool tool) {
     for (auto _ : state) {
         state.PauseTiming();
         Run run(base);
-        MapDocument& doc = run.doc;
-        Selection& selection = run.selection;
         state.ResumeTiming();
-        carveSelection(selection);
-        benchmark::DoNotOptimize(doc.world().brushes.size());
-        state.PauseTiming();  // freeing the copy is not part of the tool
+        tool(run.selection);
+        benchmark::DoNotOptimize(run.doc.world().brushes.size());
+        state.PauseTiming();
         run.reset();
         state.ResumeTiming();
     }
+}
+
+MapDocument allSelected(MapDocument doc) {
+    for (Brush& b : doc.world().brushes) b.selected = 1;
+    return doc;
+}
+
+// One selected cutter over a 4 x 4 patch of a 10,000-brush field.
+void BM_CarveOneCutterThroughTenThousandBrushes(benchmark::State& state) {
+    MapDocument base = field(100);
+    Brush cutter = box({16, 16, 8}, {176, 176, 24});
+    cutter.selected = 1;
+    base.world().addBrush(cutter);
+    timeTool(state, base, [](Selection& selection) { carveSelection(selection); });
 }
 BENCHMARK(BM_CarveOneCutterThroughTenThousandBrushes)->Unit(benchmark::kMillisecond);
 
 void BM_ClipThousandSelectedBrushes(benchmark::State& state) {
-    MapDocument base = field(32);
-    for (Brush& b : base.world().brushes) b.selected = 1;
     SilentPrompt prompt;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run run(base);
-        MapDocument& doc = run.doc;
-        Selection& selection = run.selection;
-        state.ResumeTiming();
+    timeTool(state, allSelected(field(32)), [&](Selection& selection) {
         clipSelection(selection, {-100, -100, 16}, {2000, 1900, 16}, 2, CutSide::Both, prompt);
-        benchmark::DoNotOptimize(doc.world().brushes.size());
-        state.PauseTiming();  // freeing the copy is not part of the tool
-        run.reset();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_ClipThousandSelectedBrushes)->Unit(benchmark::kMillisecond);
 
 void BM_HollowThousandSelectedBrushes(benchmark::State& state) {
-    MapDocument base = field(32);
-    for (Brush& b : base.world().brushes) b.selected = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Run run(base);
-        MapDocument& doc = run.doc;
-        Selection& selection = run.selection;
-        state.ResumeTiming();
-        hollowSelection(selection, 4.0f);
-        benchmark::DoNotOptimize(doc.world().brushes.size());
-        state.PauseTiming();  // freeing the copy is not part of the tool
-        run.reset();
-        state.ResumeTiming();
-    }
+    timeTool(state, allSelected(field(32)), [](Selection& selection) { hollowSelection(selection, 4.0f); });
 }
 BENCHMARK(BM_HollowThousandSelectedBrushes)->Unit(benchmark::kMillisecond);
 
