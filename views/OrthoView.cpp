@@ -224,9 +224,15 @@ void OrthoView::renderFrame() {
     drawBackground();
     glDepthMask(GL_TRUE);
 
-    // No depth testing here: the sink keeps the paint order through depth values of its own.
-    DepthOrderedSink sink(camera, w, h);
-    drawSceneWire(shared_, shared_.viewPers != nullptr ? &shared_.viewPers->camera : nullptr, sink);
+    const PerspectiveCamera* marker = shared_.viewPers != nullptr ? &shared_.viewPers->camera : nullptr;
+    if (shared_.referenceDrawing) {
+        ImmediateSink sink;
+        drawSceneWire(shared_, marker, sink);
+    } else {
+        // No depth testing here: the sink keeps the paint order through depth values of its own.
+        DepthOrderedSink sink(camera, w, h);
+        drawSceneWire(shared_, marker, sink);
+    }
 
     setPixelProjection(w, h);
     if (options != nullptr && options->showentnames) drawEntityNames(*this);

@@ -98,6 +98,26 @@ void drawWorldAxesNow() {
 
 // ---- lines ----
 
+// Every face as a closed loop, then every face point.
+void drawBrushOutlinesInFull(WireSink& sink, const Brush& brush, const Vector3& c) {
+    for (const Face& face : brush.faces) sink.loop(face.points.data(), face.points.size(), c);
+    for (const Face& face : brush.faces)
+        for (const Vector3& p : face.points) sink.point(p, kBrushPointColour);
+}
+
+// The same picture: a corner shared by neighbouring faces is drawn again in the same colour with
+// only points between, which adds nothing, so each corner goes once. (Shared edges run the other
+// way round in the neighbour, which can cover other end pixels, so every edge is drawn.)
+void drawBrushOutlinesOnce(WireSink& sink, const Brush& brush, const Vector3& c) {
+    thread_local std::vector<Vector3> corners;
+    for (const Face& face : brush.faces) sink.loop(face.points.data(), face.points.size(), c);
+    corners.clear();
+    for (const Face& face : brush.faces)
+        for (const Vector3& p : face.points)
+            if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
+    for (const Vector3& p : corners) sink.point(p, kBrushPointColour);
+}
+
 void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& entity) {
     const int kind = shared.selectionKind;
     if (isPointEntity(entity)) {
@@ -107,34 +127,13 @@ void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& ent
         return;
     }
     const float grid = shared.options->smallgrid;
-    std::vector<std::pair<Vector3, Vector3>> edges;
-    std::vector<Vector3> corners;
     for (const Brush& brush : entity.brushes) {
         // The centre cross may reach beyond a small box.
         if (!brush.bounds.isEmpty() && !sink.mayShow(brush.bounds.min, brush.bounds.max, grid))
             continue;
         const Vector3 c = brushColour(brush, kind);
-        // Neighbouring faces share their edges and corners: a side or a point drawn again in the same
-        // colour with nothing drawn between adds nothing to the picture, so each goes once.
-        edges.clear();
-        for (const Face& face : brush.faces) {
-            const size_t n = face.points.size();
-            for (size_t i = 0; i < n; ++i) {
-                const Vector3& a = face.points[i];
-                const Vector3& b = face.points[(i + 1) % n];
-                const bool seen = std::any_of(edges.begin(), edges.end(), [&](const auto& e) {
-                    return (e.first == a && e.second == b) || (e.first == b && e.second == a);
-                });
-                if (seen) continue;
-                edges.emplace_back(a, b);
-                sink.line(a, b, c);
-            }
-        }
-        corners.clear();
-        for (const Face& face : brush.faces)
-            for (const Vector3& p : face.points)
-                if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
-        for (const Vector3& p : corners) sink.point(p, kBrushPointColour);
+        if (shared.referenceDrawing) drawBrushOutlinesInFull(sink, brush, c);
+        else drawBrushOutlinesOnce(sink, brush, c);
         drawCentreCross(sink, brush.centre, grid, kBrushCrossColour);
     }
     for (const Mesh& mesh : entity.meshes) {

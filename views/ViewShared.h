@@ -39,6 +39,9 @@ struct ViewShared {
     int& workMode = tools.state.workMode;
     int& selectionKind = tools.state.selectionKind;
     int perspectiveMode = kPerspectiveTextured;
+    // Draws every primitive plainly in order, without the shortcuts that keep painting fast (the
+    // picture to compare those against).
+    bool referenceDrawing = false;
 
     // The shared key-down table (256 entries, one per virtual-key code). Views set and clear it.
     uint8_t* keyDown = nullptr;

@@ -2,14 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr GLushort kStipplePattern = 0x3333;
 constexpr GLint kStippleFactor = 3;
-// Depth levels between neighbouring primitives, so that rounding never makes two of them equal.
-constexpr double kLevelsPerStep = 4.0;
 // Wide lines and points reach this far beyond their vertices.
 constexpr float kMarginPixels = 2.0f;
 
@@ -84,10 +83,33 @@ void ImmediateSink::stippledStrip(const std::vector<Vector3>& points) {
 
 // ---- DepthOrderedSink ----
 
+namespace {
+
+// Depth steps between neighbouring primitives, in depth-buffer levels and in units of the rounding
+// of the moved coordinate, so that rounding never makes two of them meet.
+constexpr double kLevelsPerStep = 4.0;
+constexpr float kRoundingsPerStep = 16.0f;
+
+}  // namespace
+
 DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int height)
     : centre_(camera.centre), right_(camera.rightDirection()), up_(camera.upDirection()),
-      look_(camera.lookDirection()), halfWidth_(static_cast<float>(width) * camera.scale * 0.5f),
-      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale) {}
+      look_(camera.lookDirection()), axis_(camera.depthAxis()), lookSign_(look_[axis_]),
+      halfWidth_(static_cast<float>(width) * camera.scale * 0.5f),
+      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale) {
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    const double levels = depthBits > 0 && depthBits < 32 ? static_cast<double>(1u << depthBits) : 0.0;
+    // The moved coordinate reaches this far from zero; its rounding grows with it.
+    const float reach = std::fabs(centre_[axis_]) + kFar;
+    const float rounding = std::nextafter(reach, 2.0f * reach) - reach;
+    limitMargin_ = 64.0f * rounding;
+    const double range = static_cast<double>(kFar - kNear) - 2.0 * limitMargin_;
+    const double byLevels = levels / kLevelsPerStep - 2.0;
+    const double byRounding = range / (kRoundingsPerStep * rounding) - 2.0;
+    capacity_ = static_cast<uint32_t>(std::clamp(std::min(byLevels, byRounding), 0.0, 1.0e9));
+    step_ = capacity_ > 0 ? static_cast<float>(range / (capacity_ + 1.0)) : 0.0f;
+}
 
 bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margin) const {
     // The box's extent in eye space along each of the three view axes.
@@ -108,151 +130,108 @@ bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margi
     return !(hi < kNear || lo > kFar);
 }
 
-DepthOrderedSink::Vertex DepthOrderedSink::toEye(const Vector3& p, const Vector3& c) const {
-    const Vector3 e = p - centre_;
-    return {dot(e, right_), dot(e, up_), dot(e, look_), c.x, c.y, c.z, order_};
+DepthOrderedSink::Placement DepthOrderedSink::placement(std::initializer_list<float> distances) const {
+    bool allBefore = true, allBeyond = true, allInside = true;
+    for (const float t : distances) {
+        allBefore = allBefore && t < kNear - limitMargin_;
+        allBeyond = allBeyond && t > kFar + limitMargin_;
+        allInside = allInside && t > kNear + limitMargin_ && t < kFar - limitMargin_;
+    }
+    if (allInside && capacity_ > 0) return kInside;
+    return allBefore || allBeyond ? kOutside : kAtLimit;
+}
+
+DepthOrderedSink::Vertex DepthOrderedSink::ordered(const Vector3& p, const Vector3& c) const {
+    Vector3 moved = p;
+    const float t = kFar - limitMargin_ - static_cast<float>(order_ + 1) * step_;
+    moved[axis_] = centre_[axis_] + t * lookSign_;
+    return {moved.x, moved.y, moved.z, c.x, c.y, c.z};
+}
+
+void DepthOrderedSink::reserve() {
+    atLimit_.flush();
+    if (order_ >= capacity_) drawBatch();
 }
 
 void DepthOrderedSink::line(const Vector3& a, const Vector3& b, const Vector3& c, bool wide) {
-    Vertex va = toEye(a, c), vb = toEye(b, c);
-    // Clip to the depth range the projection would clip to.
-    if ((va.t < kNear && vb.t < kNear) || (va.t > kFar && vb.t > kFar)) return;
-    auto cut = [](Vertex& keep, const Vertex& other, float bound) {
-        const float s = (bound - keep.t) / (other.t - keep.t);
-        keep.x += (other.x - keep.x) * s;
-        keep.y += (other.y - keep.y) * s;
-        keep.t = bound;
-    };
-    if (va.t < kNear) cut(va, vb, kNear);
-    if (vb.t < kNear) cut(vb, va, kNear);
-    if (va.t > kFar) cut(va, vb, kFar);
-    if (vb.t > kFar) cut(vb, va, kFar);
-    const int kind = wide ? kWideLines : kLines;
-    if (runs_.empty() || runs_.back().first != kind) runs_.emplace_back(kind, vertices_[kind].size());
-    vertices_[kind].push_back(va);
-    vertices_[kind].push_back(vb);
+    switch (placement({distance(a), distance(b)})) {
+        case kOutside: return;
+        case kAtLimit:
+            drawBatch();
+            atLimit_.line(a, b, c, wide);
+            return;
+        case kInside: break;
+    }
+    reserve();
+    std::vector<Vertex>& list = vertices_[wide ? kWideLines : kLines];
+    list.push_back(ordered(a, c));
+    list.push_back(ordered(b, c));
     ++order_;
 }
 
 void DepthOrderedSink::point(const Vector3& p, const Vector3& c) {
-    const Vertex v = toEye(p, c);
-    if (v.t < kNear || v.t > kFar) return;
-    if (runs_.empty() || runs_.back().first != kPoints) runs_.emplace_back(kPoints, vertices_[kPoints].size());
-    vertices_[kPoints].push_back(v);
+    switch (placement({distance(p)})) {
+        case kOutside: return;
+        case kAtLimit:
+            drawBatch();
+            atLimit_.point(p, c);
+            return;
+        case kInside: break;
+    }
+    reserve();
+    vertices_[kPoints].push_back(ordered(p, c));
     ++order_;
 }
 
 void DepthOrderedSink::stippledStrip(const std::vector<Vector3>& points) {
-    // A strip that leaves the depth range keeps only its points inside it (such nets are rare).
-    std::vector<Vertex>& list = vertices_[kStippledStrip];
-    const size_t first = list.size();
-    for (const Vector3& p : points) {
-        const Vertex v = toEye(p, {1.0f, 1.0f, 1.0f});
-        if (v.t >= kNear && v.t <= kFar) list.push_back(v);
-    }
-    if (list.size() - first < 2) {
-        list.resize(first);
+    bool inside = capacity_ > 0;
+    for (const Vector3& p : points) inside = inside && placement({distance(p)}) == kInside;
+    if (!inside) {
+        drawBatch();
+        atLimit_.stippledStrip(points);
         return;
     }
-    runs_.emplace_back(kStippledStrip, first);
-    strips_.emplace_back(first, list.size() - first);
+    reserve();
+    std::vector<Vertex>& list = vertices_[kStippledStrip];
+    const size_t first = list.size();
+    for (const Vector3& p : points) list.push_back(ordered(p, {1.0f, 1.0f, 1.0f}));
+    strips_.emplace_back(first, points.size());
     ++order_;
 }
 
 void DepthOrderedSink::flush() {
-    if (order_ == 0) return;
-    GLint depthBits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    const double levels = depthBits > 0 && depthBits < 32 ? static_cast<double>(1u << depthBits) : 0.0;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    if (levels / (order_ + 1.0) >= kLevelsPerStep) drawWithDepth();
-    else drawOrdered();
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glPopMatrix();
-    for (auto& list : vertices_) list.clear();
-    strips_.clear();
-    runs_.clear();
-    order_ = 0;
+    drawBatch();
+    atLimit_.flush();
 }
 
-namespace {
-
-// Eye-space positions (x, y, z) and colours of a range, with z from the order or from the real depth.
-struct Packed {
-    std::vector<float> positions, colours;
-};
-
-}  // namespace
-
-void DepthOrderedSink::drawWithDepth() {
-    // Later primitives lie nearer; eye z is minus the distance along the view.
-    const double step = (kFar - kNear) / (order_ + 1.0);
-    Packed packed[4];
-    for (int kind = 0; kind < 4; ++kind) {
-        Packed& p = packed[kind];
-        p.positions.reserve(vertices_[kind].size() * 3);
-        p.colours.reserve(vertices_[kind].size() * 3);
-        for (const Vertex& v : vertices_[kind]) {
-            const float t = static_cast<float>(kFar - (v.order + 1.0) * step);
-            p.positions.insert(p.positions.end(), {v.x, v.y, -t});
-            p.colours.insert(p.colours.end(), {v.r, v.g, v.b});
-        }
-    }
+void DepthOrderedSink::drawBatch() {
+    if (order_ == 0) return;
+    // Each batch starts from the far end of the depth range again.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
     for (int kind = 0; kind < 4; ++kind) {
-        const Packed& p = packed[kind];
-        if (p.positions.empty()) continue;
-        glVertexPointer(3, GL_FLOAT, 0, p.positions.data());
-        glColorPointer(3, GL_FLOAT, 0, p.colours.data());
+        const std::vector<Vertex>& list = vertices_[kind];
+        if (list.empty()) continue;
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].x);
+        glColorPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].r);
         setKindState(kind, true);
         if (kind == kStippledStrip) {
             for (const auto& [first, count] : strips_)
                 glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(first), static_cast<GLsizei>(count));
         } else {
-            glDrawArrays(primitiveOf(kind), 0, static_cast<GLsizei>(p.positions.size() / 3));
+            glDrawArrays(primitiveOf(kind), 0, static_cast<GLsizei>(list.size()));
         }
         setKindState(kind, false);
     }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
-}
-
-void DepthOrderedSink::drawOrdered() {
-    Packed packed[4];
-    for (int kind = 0; kind < 4; ++kind)
-        for (const Vertex& v : vertices_[kind]) {
-            packed[kind].positions.insert(packed[kind].positions.end(), {v.x, v.y, -v.t});
-            packed[kind].colours.insert(packed[kind].colours.end(), {v.r, v.g, v.b});
-        }
-    // Each run ends where the next run of its kind starts.
-    std::vector<size_t> ends(runs_.size());
-    size_t nextStart[4];
-    for (int kind = 0; kind < 4; ++kind) nextStart[kind] = vertices_[kind].size();
-    for (size_t i = runs_.size(); i-- > 0;) {
-        ends[i] = nextStart[runs_[i].first];
-        nextStart[runs_[i].first] = runs_[i].second;
-    }
-    size_t strip = 0;
-    for (size_t i = 0; i < runs_.size(); ++i) {
-        const auto [kind, first] = runs_[i];
-        const size_t end = ends[i];
-        const Packed& p = packed[kind];
-        glVertexPointer(3, GL_FLOAT, 0, p.positions.data());
-        glColorPointer(3, GL_FLOAT, 0, p.colours.data());
-        setKindState(kind, true);
-        if (kind == kStippledStrip) {
-            const auto [sf, sc] = strips_[strip++];
-            glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(sf), static_cast<GLsizei>(sc));
-        } else {
-            glDrawArrays(primitiveOf(kind), static_cast<GLint>(first), static_cast<GLsizei>(end - first));
-        }
-        setKindState(kind, false);
-    }
+    for (auto& list : vertices_) list.clear();
+    strips_.clear();
+    order_ = 0;
 }

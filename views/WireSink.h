@@ -44,17 +44,18 @@ private:
     int open_ = -1;  // kind of the open glBegin run, -1 when none
 };
 
-// For an orthographic view without depth testing: collects primitives in the view's eye space and
-// gives each a depth by its place in the order (later ones nearer), clipped to the view's depth
-// range as its projection would. flush draws every kind in one call with depth testing, which
-// gives the same picture as painting them in order. Falls back to ordered runs when the depth
-// buffer is too coarse for the number of primitives.
+// For an orthographic view without depth testing: collects primitives and gives each a depth by its
+// place in the order (later ones nearer), so that drawing every kind in one call with depth testing
+// gives the picture that painting them in order gives. Only the coordinate along the view axis is
+// replaced; the others reach OpenGL untouched, so every primitive lands on the same pixels. What
+// lies near a depth limit is drawn on its own in its place and left to OpenGL to clip.
 class DepthOrderedSink final : public WireSink {
 public:
     static constexpr float kNear = -1.0f;   // the orthographic projection's depth range
     static constexpr float kFar = 5000.0f;
 
-    // width and height: the client size, for knowing what lies outside the view.
+    // width and height: the client size, for knowing what lies outside the view. The view's
+    // projection and camera must be set, and stay so until the last flush.
     DepthOrderedSink(const OrthoCamera& camera, int width, int height);
     ~DepthOrderedSink() override { flush(); }
     bool mayShow(const Vector3& min, const Vector3& max, float margin) const override;
@@ -63,23 +64,31 @@ public:
     void stippledStrip(const std::vector<Vector3>& points) override;
     void flush() override;
 
-    size_t primitiveCount() const { return order_; }
-
 private:
     struct Vertex {
-        float x, y, t;  // eye right, eye up, distance along the view direction
+        float x, y, z;
         float r, g, b;
-        uint32_t order;
     };
-    Vertex toEye(const Vector3& p, const Vector3& colour) const;
-    void drawOrdered();
-    void drawWithDepth();
+    enum Placement { kInside, kOutside, kAtLimit };
+    // Where a primitive with vertices at these distances along the view lies.
+    Placement placement(std::initializer_list<float> distances) const;
+    float distance(const Vector3& p) const { return (p[axis_] - centre_[axis_]) * lookSign_; }
+    // The vertex moved along the view to the depth of the next primitive.
+    Vertex ordered(const Vector3& p, const Vector3& colour) const;
+    // Makes room for one more primitive in the batch, drawing it first when it is full.
+    void reserve();
+    void drawBatch();
 
     Vector3 centre_, right_, up_, look_;
+    int axis_;         // the coordinate the view looks along
+    float lookSign_;   // +1 when looking towards larger values of it
     float halfWidth_, halfHeight_;  // world units from the centre to the edges
     float pixel_;                   // world units per pixel
+    float limitMargin_;             // distances this close to a depth limit are left to OpenGL
+    float step_;                    // distance between neighbouring primitives
+    uint32_t capacity_;             // primitives per batch the depth buffer can keep apart
     std::vector<Vertex> vertices_[4];
     std::vector<std::pair<size_t, size_t>> strips_;  // first and count in the strip kind
-    std::vector<std::pair<int, size_t>> runs_;       // kind and end of each run, for the ordered fallback
     uint32_t order_ = 0;
+    ImmediateSink atLimit_;
 };
