@@ -89,6 +89,8 @@ namespace {
 // of the moved coordinate, so that rounding never makes two of them meet.
 constexpr double kLevelsPerStep = 4.0;
 constexpr float kRoundingsPerStep = 16.0f;
+// How far back a run is searched for a repeat; a brush's outline fits.
+constexpr size_t kRunSearch = 32;
 
 }  // namespace
 
@@ -153,17 +155,38 @@ void DepthOrderedSink::reserve() {
     if (order_ >= capacity_) drawBatch();
 }
 
+bool DepthOrderedSink::repeats(int kind, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const int r = (axis_ + 1) % 3, u = (axis_ + 2) % 3;
+    const Seen seen{a[r], a[u], b[r], b[u]};
+    if (kind != runKind_ || !(c == runColour_)) {
+        runKind_ = kind;
+        runColour_ = c;
+        run_.clear();
+    }
+    const size_t from = run_.size() > kRunSearch ? run_.size() - kRunSearch : 0;
+    for (size_t i = from; i < run_.size(); ++i)
+        if (run_[i].a0 == seen.a0 && run_[i].a1 == seen.a1 && run_[i].b0 == seen.b0 && run_[i].b1 == seen.b1)
+            return true;
+    run_.push_back(seen);
+    return false;
+}
+
 void DepthOrderedSink::line(const Vector3& a, const Vector3& b, const Vector3& c, bool wide) {
     switch (placement({distance(a), distance(b)})) {
         case kOutside: return;
         case kAtLimit:
             drawBatch();
+            runKind_ = -1;
             atLimit_.line(a, b, c, wide);
             return;
         case kInside: break;
     }
+    const int kind = wide ? kWideLines : kLines;
+    // A line along the view covers no pixel; the same line again in the same colour adds none.
+    if (a[(axis_ + 1) % 3] == b[(axis_ + 1) % 3] && a[(axis_ + 2) % 3] == b[(axis_ + 2) % 3]) return;
+    if (repeats(kind, a, b, c)) return;
     reserve();
-    std::vector<Vertex>& list = vertices_[wide ? kWideLines : kLines];
+    std::vector<Vertex>& list = vertices_[kind];
     list.push_back(ordered(a, c));
     list.push_back(ordered(b, c));
     ++order_;
@@ -174,10 +197,12 @@ void DepthOrderedSink::point(const Vector3& p, const Vector3& c) {
         case kOutside: return;
         case kAtLimit:
             drawBatch();
+            runKind_ = -1;
             atLimit_.point(p, c);
             return;
         case kInside: break;
     }
+    if (repeats(kPoints, p, p, c)) return;
     reserve();
     vertices_[kPoints].push_back(ordered(p, c));
     ++order_;
@@ -186,6 +211,7 @@ void DepthOrderedSink::point(const Vector3& p, const Vector3& c) {
 void DepthOrderedSink::stippledStrip(const std::vector<Vector3>& points) {
     bool inside = capacity_ > 0;
     for (const Vector3& p : points) inside = inside && placement({distance(p)}) == kInside;
+    runKind_ = -1;
     if (!inside) {
         drawBatch();
         atLimit_.stippledStrip(points);

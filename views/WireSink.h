@@ -78,6 +78,9 @@ private:
     // Makes room for one more primitive in the batch, drawing it first when it is full.
     void reserve();
     void drawBatch();
+    // True when the same picture is already in the batch: the same line or point on the same pixels
+    // in the same colour, with only the same kind in that colour drawn since. Remembers it if not.
+    bool repeats(int kind, const Vector3& a, const Vector3& b, const Vector3& colour);
 
     Vector3 centre_, right_, up_, look_;
     int axis_;         // the coordinate the view looks along
@@ -91,4 +94,11 @@ private:
     std::vector<std::pair<size_t, size_t>> strips_;  // first and count in the strip kind
     uint32_t order_ = 0;
     ImmediateSink atLimit_;
+    // The latest run of one kind in one colour, by the coordinates that reach the screen.
+    struct Seen {
+        float a0, a1, b0, b1;
+    };
+    int runKind_ = -1;
+    Vector3 runColour_;
+    std::vector<Seen> run_;
 };
