@@ -230,7 +230,7 @@ void OrthoView::renderFrame() {
         drawSceneWire(shared_, marker, sink);
     } else {
         // No depth testing here: the sink keeps the paint order through depth values of its own.
-        DepthOrderedSink sink(camera, w, h);
+        DepthOrderedSink sink(camera, w, h, sinkBuffers_);
         drawSceneWire(shared_, marker, sink);
     }
 

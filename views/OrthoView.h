@@ -7,6 +7,7 @@
 #include "views/ViewCursors.h"
 #include "views/ViewHandles.h"
 #include "views/ViewShared.h"
+#include "views/WireSink.h"
 
 class ViewFont;
 
@@ -97,4 +98,5 @@ private:
     HandleHits hits_;          // from a left press to its release
     bool confined_ = false;
     int cursorId_ = kCursorArrow;
+    DepthOrderedSink::Buffers sinkBuffers_;  // kept between paints for their room
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -89,28 +90,38 @@ namespace {
 // of the moved coordinate, so that rounding never makes two of them meet.
 constexpr double kLevelsPerStep = 4.0;
 constexpr float kRoundingsPerStep = 16.0f;
-// How far back a run is searched for a repeat; a brush's outline fits.
-constexpr size_t kRunSearch = 32;
+
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 
 }  // namespace
 
-DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int height)
+DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers)
     : centre_(camera.centre), right_(camera.rightDirection()), up_(camera.upDirection()),
-      look_(camera.lookDirection()), axis_(camera.depthAxis()), lookSign_(look_[axis_]),
-      halfWidth_(static_cast<float>(width) * camera.scale * 0.5f),
-      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale) {
+      look_(camera.lookDirection()), axis_(camera.depthAxis()), r_(camera.rightAxis()), u_(camera.upAxis()),
+      lookSign_(look_[axis_]), halfWidth_(static_cast<float>(width) * camera.scale * 0.5f),
+      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale), buffers_(buffers) {
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     const double levels = depthBits > 0 && depthBits < 32 ? static_cast<double>(1u << depthBits) : 0.0;
     // The moved coordinate reaches this far from zero; its rounding grows with it.
     const float reach = std::fabs(centre_[axis_]) + kFar;
     const float rounding = std::nextafter(reach, 2.0f * reach) - reach;
-    limitMargin_ = 64.0f * rounding;
-    const double range = static_cast<double>(kFar - kNear) - 2.0 * limitMargin_;
+    const float margin = 64.0f * rounding;
+    insideFrom_ = kNear + margin;
+    insideTo_ = kFar - margin;
+    outsideBefore_ = kNear - margin;
+    outsideBeyond_ = kFar + margin;
+    const double range = static_cast<double>(insideTo_ - insideFrom_);
     const double byLevels = levels / kLevelsPerStep - 2.0;
     const double byRounding = range / (kRoundingsPerStep * rounding) - 2.0;
     capacity_ = static_cast<uint32_t>(std::clamp(std::min(byLevels, byRounding), 0.0, 1.0e9));
     step_ = capacity_ > 0 ? static_cast<float>(range / (capacity_ + 1.0)) : 0.0f;
+    for (auto& list : buffers_.vertices) list.clear();
+    buffers_.strips.clear();
 }
 
 bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margin) const {
@@ -132,97 +143,98 @@ bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margi
     return !(hi < kNear || lo > kFar);
 }
 
-DepthOrderedSink::Placement DepthOrderedSink::placement(std::initializer_list<float> distances) const {
-    bool allBefore = true, allBeyond = true, allInside = true;
-    for (const float t : distances) {
-        allBefore = allBefore && t < kNear - limitMargin_;
-        allBeyond = allBeyond && t > kFar + limitMargin_;
-        allInside = allInside && t > kNear + limitMargin_ && t < kFar - limitMargin_;
-    }
-    if (allInside && capacity_ > 0) return kInside;
-    return allBefore || allBeyond ? kOutside : kAtLimit;
+DepthOrderedSink::Placement DepthOrderedSink::placement(float t0, float t1) const {
+    if (capacity_ > 0 && inside(t0) && inside(t1)) return kInside;
+    if ((t0 < outsideBefore_ && t1 < outsideBefore_) || (t0 > outsideBeyond_ && t1 > outsideBeyond_)) return kOutside;
+    return kAtLimit;
 }
 
-DepthOrderedSink::Vertex DepthOrderedSink::ordered(const Vector3& p, const Vector3& c) const {
-    Vector3 moved = p;
-    const float t = kFar - limitMargin_ - static_cast<float>(order_ + 1) * step_;
-    moved[axis_] = centre_[axis_] + t * lookSign_;
-    return {moved.x, moved.y, moved.z, c.x, c.y, c.z};
+void DepthOrderedSink::add(std::vector<Vertex>& list, const Vector3& p, const Vector3& c) const {
+    Vertex& v = list.emplace_back(Vertex{{p.x, p.y, p.z}, c.x, c.y, c.z});
+    v.p[axis_] = depth_;
 }
 
 void DepthOrderedSink::reserve() {
     atLimit_.flush();
     if (order_ >= capacity_) drawBatch();
+    ++order_;
+    depth_ = centre_[axis_] + (insideTo_ - static_cast<float>(order_) * step_) * lookSign_;
+}
+
+void DepthOrderedSink::drawAtLimit() {
+    drawBatch();
+    runKind_ = -1;
 }
 
 bool DepthOrderedSink::repeats(int kind, const Vector3& a, const Vector3& b, const Vector3& c) {
-    const int r = (axis_ + 1) % 3, u = (axis_ + 2) % 3;
-    const Seen seen{a[r], a[u], b[r], b[u]};
-    if (kind != runKind_ || !(c == runColour_)) {
+    if (kind != runKind_ || !(c == runColour_) || runLength_ >= kRunRemembered) {
         runKind_ = kind;
         runColour_ = c;
-        run_.clear();
+        runLength_ = 0;
+        ++generation_;
     }
-    const size_t from = run_.size() > kRunSearch ? run_.size() - kRunSearch : 0;
-    for (size_t i = from; i < run_.size(); ++i)
-        if (run_[i].a0 == seen.a0 && run_[i].a1 == seen.a1 && run_[i].b0 == seen.b0 && run_[i].b1 == seen.b1)
-            return true;
-    run_.push_back(seen);
-    return false;
+    const Seen key{a[r_], a[u_], b[r_], b[u_], generation_};
+    const uint32_t hash = (bitsOf(key.a0) * 73856093u) ^ (bitsOf(key.a1) * 19349663u) ^
+                          (bitsOf(key.b0) * 83492791u) ^ (bitsOf(key.b1) * 2654435761u);
+    for (size_t i = hash % kSeenSlots;; i = (i + 1) % kSeenSlots) {
+        Seen& slot = seen_[i];
+        if (slot.generation != generation_) {
+            slot = key;
+            ++runLength_;
+            return false;
+        }
+        if (slot.a0 == key.a0 && slot.a1 == key.a1 && slot.b0 == key.b0 && slot.b1 == key.b1) return true;
+    }
 }
 
 void DepthOrderedSink::line(const Vector3& a, const Vector3& b, const Vector3& c, bool wide) {
-    switch (placement({distance(a), distance(b)})) {
+    switch (placement(distance(a), distance(b))) {
         case kOutside: return;
         case kAtLimit:
-            drawBatch();
-            runKind_ = -1;
+            drawAtLimit();
             atLimit_.line(a, b, c, wide);
             return;
         case kInside: break;
     }
     const int kind = wide ? kWideLines : kLines;
     // A line along the view covers no pixel; the same line again in the same colour adds none.
-    if (a[(axis_ + 1) % 3] == b[(axis_ + 1) % 3] && a[(axis_ + 2) % 3] == b[(axis_ + 2) % 3]) return;
+    if (a[r_] == b[r_] && a[u_] == b[u_]) return;
     if (repeats(kind, a, b, c)) return;
     reserve();
-    std::vector<Vertex>& list = vertices_[kind];
-    list.push_back(ordered(a, c));
-    list.push_back(ordered(b, c));
-    ++order_;
+    std::vector<Vertex>& list = buffers_.vertices[kind];
+    add(list, a, c);
+    add(list, b, c);
 }
 
 void DepthOrderedSink::point(const Vector3& p, const Vector3& c) {
-    switch (placement({distance(p)})) {
+    const float t = distance(p);
+    switch (placement(t, t)) {
         case kOutside: return;
         case kAtLimit:
-            drawBatch();
-            runKind_ = -1;
+            drawAtLimit();
             atLimit_.point(p, c);
             return;
         case kInside: break;
     }
     if (repeats(kPoints, p, p, c)) return;
     reserve();
-    vertices_[kPoints].push_back(ordered(p, c));
-    ++order_;
+    add(buffers_.vertices[kPoints], p, c);
 }
 
 void DepthOrderedSink::stippledStrip(const std::vector<Vector3>& points) {
-    bool inside = capacity_ > 0;
-    for (const Vector3& p : points) inside = inside && placement({distance(p)}) == kInside;
-    runKind_ = -1;
-    if (!inside) {
-        drawBatch();
+    bool allInside = capacity_ > 0;
+    for (const Vector3& p : points) allInside = allInside && inside(distance(p));
+    if (!allInside) {
+        drawAtLimit();
         atLimit_.stippledStrip(points);
         return;
     }
+    runKind_ = -1;
     reserve();
-    std::vector<Vertex>& list = vertices_[kStippledStrip];
+    std::vector<Vertex>& list = buffers_.vertices[kStippledStrip];
     const size_t first = list.size();
-    for (const Vector3& p : points) list.push_back(ordered(p, {1.0f, 1.0f, 1.0f}));
-    strips_.emplace_back(first, points.size());
-    ++order_;
+    for (const Vector3& p : points) add(list, p, {1.0f, 1.0f, 1.0f});
+    buffers_.strips.emplace_back(first, points.size());
 }
 
 void DepthOrderedSink::flush() {
@@ -240,13 +252,13 @@ void DepthOrderedSink::drawBatch() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     for (int kind = 0; kind < 4; ++kind) {
-        const std::vector<Vertex>& list = vertices_[kind];
+        const std::vector<Vertex>& list = buffers_.vertices[kind];
         if (list.empty()) continue;
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].x);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), list[0].p);
         glColorPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].r);
         setKindState(kind, true);
         if (kind == kStippledStrip) {
-            for (const auto& [first, count] : strips_)
+            for (const auto& [first, count] : buffers_.strips)
                 glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(first), static_cast<GLsizei>(count));
         } else {
             glDrawArrays(primitiveOf(kind), 0, static_cast<GLsizei>(list.size()));
@@ -257,7 +269,7 @@ void DepthOrderedSink::drawBatch() {
     glDisableClientState(GL_COLOR_ARRAY);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
-    for (auto& list : vertices_) list.clear();
-    strips_.clear();
+    for (auto& list : buffers_.vertices) list.clear();
+    buffers_.strips.clear();
     order_ = 0;
 }

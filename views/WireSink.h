@@ -54,9 +54,19 @@ public:
     static constexpr float kNear = -1.0f;   // the orthographic projection's depth range
     static constexpr float kFar = 5000.0f;
 
+    struct Vertex {
+        float p[3];
+        float r, g, b;
+    };
+    // What a sink collects; a view keeps one between paints so that it keeps its room.
+    struct Buffers {
+        std::vector<Vertex> vertices[4];
+        std::vector<std::pair<size_t, size_t>> strips;  // first and count in the strip kind
+    };
+
     // width and height: the client size, for knowing what lies outside the view. The view's
     // projection and camera must be set, and stay so until the last flush.
-    DepthOrderedSink(const OrthoCamera& camera, int width, int height);
+    DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers);
     ~DepthOrderedSink() override { flush(); }
     bool mayShow(const Vector3& min, const Vector3& max, float margin) const override;
     void line(const Vector3& a, const Vector3& b, const Vector3& colour, bool wide = false) override;
@@ -65,40 +75,46 @@ public:
     void flush() override;
 
 private:
-    struct Vertex {
-        float x, y, z;
-        float r, g, b;
-    };
     enum Placement { kInside, kOutside, kAtLimit };
-    // Where a primitive with vertices at these distances along the view lies.
-    Placement placement(std::initializer_list<float> distances) const;
     float distance(const Vector3& p) const { return (p[axis_] - centre_[axis_]) * lookSign_; }
-    // The vertex moved along the view to the depth of the next primitive.
-    Vertex ordered(const Vector3& p, const Vector3& colour) const;
+    bool inside(float t) const { return t > insideFrom_ && t < insideTo_; }
+    // Where a primitive with vertices at these distances along the view lies (a point: t0 == t1).
+    Placement placement(float t0, float t1) const;
+    // Adds the vertex moved along the view to the depth of the current primitive.
+    void add(std::vector<Vertex>& list, const Vector3& p, const Vector3& colour) const;
     // Makes room for one more primitive in the batch, drawing it first when it is full.
     void reserve();
     void drawBatch();
+    void drawAtLimit();
     // True when the same picture is already in the batch: the same line or point on the same pixels
     // in the same colour, with only the same kind in that colour drawn since. Remembers it if not.
     bool repeats(int kind, const Vector3& a, const Vector3& b, const Vector3& colour);
 
     Vector3 centre_, right_, up_, look_;
-    int axis_;         // the coordinate the view looks along
-    float lookSign_;   // +1 when looking towards larger values of it
+    int axis_, r_, u_;  // the coordinate the view looks along, and the two that reach the screen
+    float lookSign_;    // +1 when looking towards larger values of it
     float halfWidth_, halfHeight_;  // world units from the centre to the edges
     float pixel_;                   // world units per pixel
-    float limitMargin_;             // distances this close to a depth limit are left to OpenGL
+    float insideFrom_, insideTo_;   // distances safely inside the depth range; the rest is left to OpenGL
+    float outsideBefore_, outsideBeyond_;  // distances surely clipped away
     float step_;                    // distance between neighbouring primitives
+    float depth_ = 0.0f;            // the moved coordinate of the current primitive
     uint32_t capacity_;             // primitives per batch the depth buffer can keep apart
-    std::vector<Vertex> vertices_[4];
-    std::vector<std::pair<size_t, size_t>> strips_;  // first and count in the strip kind
     uint32_t order_ = 0;
+    Buffers& buffers_;
     ImmediateSink atLimit_;
-    // The latest run of one kind in one colour, by the coordinates that reach the screen.
+
+    // The latest run of one kind in one colour, by the coordinates that reach the screen, in a small
+    // table whose entries of older runs are told apart by their generation.
     struct Seen {
         float a0, a1, b0, b1;
+        uint32_t generation;
     };
+    static constexpr size_t kSeenSlots = 128;
+    static constexpr size_t kRunRemembered = 48;
     int runKind_ = -1;
     Vector3 runColour_;
-    std::vector<Seen> run_;
+    uint32_t generation_ = 1;
+    size_t runLength_ = 0;
+    Seen seen_[kSeenSlots] = {};
 };
