@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/MapDocument.h"
@@ -13,6 +14,7 @@
 #include "views/SceneColours.h"
 #include "views/SceneHelpers.h"
 #include "views/ViewShared.h"
+#include "views/ViewVolume.h"
 #include "views/WireSink.h"
 
 namespace {
@@ -150,7 +152,7 @@ void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& ent
 
 // ---- flat ----
 
-void drawEntityFlat(const ViewShared& shared, const Entity& entity) {
+void drawEntityFlat(const ViewShared& shared, const ViewVolume* volume, const Entity& entity) {
     const int kind = shared.selectionKind;
     const Options& options = *shared.options;
     if (isPointEntity(entity)) {
@@ -160,6 +162,7 @@ void drawEntityFlat(const ViewShared& shared, const Entity& entity) {
         return;
     }
     for (const Brush& brush : entity.brushes) {
+        if (volume != nullptr && !volume->mayShow(brush)) continue;
         const Vector3 c = brushColour(brush, kind);
         for (const Face& face : brush.faces) {
             setColour(c * shadeFactor(face.normal));
@@ -267,7 +270,12 @@ void drawTexturedMesh(const ViewShared& shared, const Mesh& mesh, bool objectSel
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
+// A face showing its texture axes draws beyond its brush.
+bool showsTextureAxes(const Brush& brush) {
+    return std::any_of(brush.faces.begin(), brush.faces.end(), [](const Face& f) { return f.selected != 0; });
+}
+
+void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, const Entity& entity) {
     const int kind = shared.selectionKind;
     const Options& options = *shared.options;
     if (isPointEntity(entity)) {
@@ -276,6 +284,7 @@ void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
     }
     const bool showAxes = shared.workMode == kWorkApplyTexture;
     for (const Brush& brush : entity.brushes) {
+        if (volume != nullptr && !(showAxes && showsTextureAxes(brush)) && !volume->mayShow(brush)) continue;
         const Vector3 tint = texturedBrushTint(brush);
         for (const Face& face : brush.faces) {
             setColour(tint * shadeFactor(face.normal));
@@ -329,6 +338,12 @@ void drawEntityTextured(const ViewShared& shared, const Entity& entity) {
 
 bool canDraw(const ViewShared& shared) { return shared.document != nullptr && shared.options != nullptr; }
 
+// Brushes wholly outside the view are left out unless the drawing must be the plain one.
+std::optional<ViewVolume> volumeFor(const ViewShared& shared) {
+    if (shared.referenceDrawing) return std::nullopt;
+    return ViewVolume::current();
+}
+
 }  // namespace
 
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink) {
@@ -354,8 +369,9 @@ void drawSceneFlat(const ViewShared& shared) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
+        const std::optional<ViewVolume> volume = volumeFor(shared);
         for (const Entity& entity : shared.document->entities) {
-            drawEntityFlat(shared, entity);
+            drawEntityFlat(shared, volume ? &*volume : nullptr, entity);
             drawDirectionArrowNow(entity);
         }
         if (shared.selectionKind == kSelectVertices) {
@@ -376,8 +392,9 @@ void drawSceneTextured(const ViewShared& shared) {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
+        const std::optional<ViewVolume> volume = volumeFor(shared);
         for (const Entity& entity : shared.document->entities) {
-            drawEntityTextured(shared, entity);
+            drawEntityTextured(shared, volume ? &*volume : nullptr, entity);
             glDisable(GL_TEXTURE_2D);
             drawDirectionArrowNow(entity);
             glEnable(GL_TEXTURE_2D);
