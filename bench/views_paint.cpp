@@ -89,12 +89,25 @@ void paintOnce(View& view) {
 // Argument: how many consecutive brushes share a texture (1: every brush changes it).
 void BM_PerspectiveTextured(benchmark::State& state) {
     Scene& s = scene();
+    s.shared.referenceDrawing = false;
     s.textureInRunsOf(static_cast<int>(state.range(0)));
     s.shared.perspectiveMode = kPerspectiveTextured;
     s.pers->camera = PerspectiveCamera();  // from a corner of the map, looking across it
     for (auto _ : state) paintOnce(*s.pers);
 }
 BENCHMARK(BM_PerspectiveTextured)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture drawn plainly, every primitive in order: what the shortcuts save.
+void BM_PerspectiveTexturedPlain(benchmark::State& state) {
+    Scene& s = scene();
+    s.textureInRunsOf(1);
+    s.shared.referenceDrawing = true;
+    s.shared.perspectiveMode = kPerspectiveTextured;
+    s.pers->camera = PerspectiveCamera();
+    for (auto _ : state) paintOnce(*s.pers);
+    s.shared.referenceDrawing = false;
+}
+BENCHMARK(BM_PerspectiveTexturedPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PerspectiveFlat(benchmark::State& state) {
     Scene& s = scene();
@@ -112,6 +125,16 @@ void BM_OrthoWire(benchmark::State& state) {
     for (auto _ : state) paintOnce(*s.xy);
 }
 BENCHMARK(BM_OrthoWire)->Arg(1300)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OrthoWirePlain(benchmark::State& state) {
+    Scene& s = scene();
+    s.shared.referenceDrawing = true;
+    s.xy->camera.centre = {4000, 4000, 2000};
+    s.xy->camera.scale = 13.0f;
+    for (auto _ : state) paintOnce(*s.xy);
+    s.shared.referenceDrawing = false;
+}
+BENCHMARK(BM_OrthoWirePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
