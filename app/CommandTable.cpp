@@ -12,6 +12,8 @@ const DialogTable::Runner* DialogTable::find(int number) const {
     return found == runners_.end() ? nullptr : &found->second;
 }
 
+void installCompileCommands(CommandTable& table);  // app/CompileCommands.cpp
+
 void installAllCommands(CommandTable& commands, DialogTable&) {
     installShellCommands(commands);
     installFileCommands(commands);
@@ -19,4 +21,5 @@ void installAllCommands(CommandTable& commands, DialogTable&) {
     installEntityCommands(commands);
     installBrushCommands(commands);
     installToolCommands(commands);
+    installCompileCommands(commands);
 }
