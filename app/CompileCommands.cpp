@@ -1,9 +1,12 @@
-// "Oyun" / "Zenka": the compile dialog on the editor's document.
+// "Oyun" / "Zenka": the compile dialog on the editor's document, with the level preview behind
+// its "LEV'i goster" and "LEV'i dene".
 #include "app/CommandTable.h"
 #include "app/EditorGlobals.h"
+#include "app/Log.h"
 #include "app/MenuCommands.h"
 #include "app/Shell.h"
 #include "app/dialogs/CompileDialog.h"
+#include "views/LevelPreview.h"
 
 namespace {
 // An untitled map has no folder of its own; its LEV goes to the working directory.
@@ -14,12 +17,26 @@ std::string defaultLevPath(const Shell& shell) {
     if (map.empty() || map == kUntitledMap) return shell.state.currentDirectory + kUntitledLev;
     return levPathForMap(map);
 }
+
+LevPreviewOpener previewOpener(Shell& shell) {
+    return [&shell](QWidget* parent, const std::string& levPath) {
+        LevelPreviewHooks hooks;
+        hooks.messageBox = [&shell, parent](const std::string& text, const std::string& caption) {
+            shell.platform.messageBox(parent, text, caption, MessageIcon::Warning, MessageButtons::Ok);
+        };
+        hooks.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
+        hooks.runDialog = [&shell](int number, const std::function<int()>& run) { return shell.RunDialog(number, run); };
+        hooks.pageDirectory = shell.state.currentDirectory;
+        RunLevelPreview(parent, levPath, shell.globals.options, shell.globals.texDir, shell.globals.imageCache, hooks);
+    };
+}
 }  // namespace
 
 void installCompileCommands(CommandTable& table) {
     table.add(kCmdGameCompile, [](Shell& s) {
         s.RunDialog(kCompileDialog, [&s] {
-            return RunCompileDialog(s.dialogParent(), s.globals.document, s.platform, defaultLevPath(s), {});
+            return RunCompileDialog(s.dialogParent(), s.globals.document, s.platform, defaultLevPath(s),
+                                    previewOpener(s));
         });
     });
 }

@@ -161,6 +161,7 @@ TEST_F(CompileDialogTest, BadOutputPathsAreReportedInTheErrorList) {
         dialog->start();
         EXPECT_EQ(dialog->isCompiling(), c.compiles);
         ASSERT_TRUE(waitForEnd(*dialog));
+        if (c.compiles) snapshot(*dialog, "compile_bad_path");
         expectIdleControls(*dialog);
         EXPECT_FALSE(dialog->lastCompileWritten());
         std::vector<std::string> errors = items(dialog->errorList());
