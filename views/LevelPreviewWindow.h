@@ -79,7 +79,7 @@ public:
     // The surface's context is going away and is current: every OpenGL object is deleted.
     void contextLost();
 
-protected:
+    // Closing frees the level and its textures at once; the dialog object may outlive it.
     void done(int result) override;
 
 private:
