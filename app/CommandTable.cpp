@@ -13,8 +13,11 @@ const DialogTable::Runner* DialogTable::find(int number) const {
 }
 
 void installCompileCommands(CommandTable& table);  // app/CompileCommands.cpp
+void installPreviewCommands(CommandTable& table);  // app/PreviewCommands.cpp
 
-void installAllCommands(CommandTable& commands, DialogTable&) {
+void installSettingsCommands(CommandTable& commands, DialogTable& dialogs);  // app/SettingsCommands.cpp
+
+void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installShellCommands(commands);
     installFileCommands(commands);
     installEditCommands(commands);
@@ -22,4 +25,6 @@ void installAllCommands(CommandTable& commands, DialogTable&) {
     installBrushCommands(commands);
     installToolCommands(commands);
     installCompileCommands(commands);
+    installPreviewCommands(commands);
+    installSettingsCommands(commands, dialogs);
 }
