@@ -98,13 +98,11 @@ LevelPreviewWindow::LevelPreviewWindow(const Options& options, TexDir& texDir, I
 }
 
 LevelPreviewWindow::~LevelPreviewWindow() {
-    if (surface_ != nullptr && surface_->isValid()) {
+    releaseLevel();
+    if (contextAlive_) {
         surface_->makeCurrent();
-        releaseLevel();
         contextLost();
         surface_->doneCurrent();
-    } else {
-        releaseLevel();
     }
     textures_.setGpu(nullptr);
 }
@@ -127,7 +125,7 @@ LevReadResult LevelPreviewWindow::load(const std::string& levPath) {
     loadMaterials();
     writePageCopies();
     applyTextureCoordinates();
-    if (contextAlive_ && surface_->isValid()) {
+    if (contextAlive_) {
         surface_->makeCurrent();
         uploadPages();
     }
@@ -190,8 +188,11 @@ void LevelPreviewWindow::contextLost() {
 }
 
 void LevelPreviewWindow::releaseLevel() {
-    for (unsigned& name : pageTextures_)
-        if (name != 0 && contextAlive_) glDeleteTextures(1, &name);
+    if (contextAlive_) {
+        surface_->makeCurrent();
+        for (unsigned& name : pageTextures_)
+            if (name != 0) glDeleteTextures(1, &name);
+    }
     pageTextures_.clear();
     textures_.releaseAll();
     materialSlots_.clear();
@@ -232,13 +233,6 @@ void LevelPreviewWindow::mouseMoved(int x, int y) {
 }
 
 void LevelPreviewWindow::done(int result) {
-    // Closing frees the level at once; the dialog object may outlive the close.
-    if (surface_->isValid() && contextAlive_) {
-        surface_->makeCurrent();
-        releaseLevel();
-        surface_->doneCurrent();
-    } else {
-        releaseLevel();
-    }
+    releaseLevel();
     QDialog::done(result);
 }
