@@ -30,6 +30,7 @@ constexpr const char* kBaseFolderTitle = "DivuDire: Desen ana dizinini sec:";
 constexpr int kBytesPerCacheUnit = 1000000;
 constexpr int kMaxCacheUnits = INT_MAX / kBytesPerCacheUnit;
 constexpr size_t kMaxClassText = 63;
+constexpr int kPathFieldWidth = 260;  // pixels: room for a typical path
 
 // The check boxes and the options they show; the disabled ones are changed on the button bar.
 struct CheckRow {
@@ -78,6 +79,16 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     return box;
 }
 
+// A path field with its "ARA..." button filling a group.
+QLineEdit* pathField(QGroupBox* home, int id, int browseId, const std::string& path, QPushButton*& browse) {
+    auto* field = makeControl<QLineEdit>(id, home);
+    field->setText(toQt(path));
+    field->setMinimumWidth(kPathFieldWidth);
+    browse = makeControl<QPushButton>(browseId, home, QStringLiteral("ARA..."));
+    (new QHBoxLayout(home))->addWidget(row(home, {field, browse}));
+    return field;
+}
+
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(QString::fromLatin1(text), parent); }
 
 }  // namespace
@@ -88,16 +99,11 @@ SettingsDialog::SettingsDialog(Options& options, const EntDefs& defs, Platform& 
     nameDialog(this, kSettingsDialog, kCaption);
 
     auto* baseGroup = group("Temel directory", this);
-    basePath_ = makeControl<QLineEdit>(kSetBasePath, baseGroup);
-    basePath_->setText(toQt(options.basepath));
-    auto* baseBrowse = makeControl<QPushButton>(kSetBasePathBrowse, baseGroup, QStringLiteral("ARA..."));
-    (new QHBoxLayout(baseGroup))->addWidget(row(baseGroup, {basePath_, baseBrowse}));
-
+    QPushButton* baseBrowse = nullptr;
+    basePath_ = pathField(baseGroup, kSetBasePath, kSetBasePathBrowse, options.basepath, baseBrowse);
     auto* otdGroup = group("OTD Dosyasi", this);
-    otdFile_ = makeControl<QLineEdit>(kSetOtdFile, otdGroup);
-    otdFile_->setText(toQt(options.otdfile));
-    auto* otdBrowse = makeControl<QPushButton>(kSetOtdFileBrowse, otdGroup, QStringLiteral("ARA..."));
-    (new QHBoxLayout(otdGroup))->addWidget(row(otdGroup, {otdFile_, otdBrowse}));
+    QPushButton* otdBrowse = nullptr;
+    otdFile_ = pathField(otdGroup, kSetOtdFile, kSetOtdFileBrowse, options.otdfile, otdBrowse);
 
     auto* cacheGroup = group("Desen Kasesi", this);
     shownTexCache_ = QString::number(options.texcache / kBytesPerCacheUnit);
@@ -191,7 +197,6 @@ SettingsDialog::SettingsDialog(Options& options, const EntDefs& defs, Platform& 
     layout->addLayout(left, 0, 0);
     layout->addLayout(right, 0, 1);
     layout->addLayout(buttons, 1, 0, 1, 2);
-    resize(560, 0);
 }
 
 // The classes of one kind in case-blind order; the first that begins with the option is chosen.

@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +21,10 @@
 #include "app/Shell.h"
 #include "app/dialogs/SettingsDialog.h"
 #include "core/Console.h"
+#include "core/MapFile.h"
 #include "resources/EntDefs.h"
 #include "resources/Options.h"
+#include "resources/TextLines.h"
 
 namespace {
 
@@ -53,15 +53,9 @@ classbrush func_detay
 const char* kOtdWarning = "Lutfen OTD dosyasini dogru secin";
 
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
+    std::string text;
+    EXPECT_TRUE(readTextFile(path.string(), text)) << path;
+    return text;
 }
 
 QStringList entries(const QComboBox* combo) {
@@ -353,7 +347,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void start(const std::string& basePath, const std::string& otdFile) {
-        writeWholeFile(dir / "divudire.ini", "basepath " + basePath + "\notdfile " + otdFile + "\n");
+        ASSERT_TRUE(writeFileAtomically((dir / "divudire.ini").string(),
+                                        "basepath " + basePath + "\notdfile " + otdFile + "\n"));
         globals = std::make_unique<EditorGlobals>();
         shell = std::make_unique<Shell>(*globals, platform);
         // Only the dialog needs to be on screen: without a display the views cannot be painted.
