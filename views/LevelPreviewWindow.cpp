@@ -67,9 +67,7 @@ void LevelPreviewSurface::mouseMoveEvent(QMouseEvent* event) {
 LevelPreviewWindow::LevelPreviewWindow(const Options& options, TexDir& texDir, ImageCache& images,
                                        LevelPreviewHooks hooks, QWidget* parent)
     : QDialog(parent),
-      options_(options),
       texDir_(texDir),
-      images_(images),
       hooks_(std::move(hooks)),
       backend_(std::make_unique<GlTextureBackend>([this] {
           if (surface_ == nullptr || !contextAlive_) return false;
@@ -86,10 +84,11 @@ LevelPreviewWindow::LevelPreviewWindow(const Options& options, TexDir& texDir, I
     lightingBox_ = addCheckBox(*column, kLightingControl, "Isiklandirma", true);
     texturesBox_ = addCheckBox(*column, kTexturesControl, "Desenler", true);
     linesBox_ = addCheckBox(*column, kLinesControl, "Cizgiler", false);
-    backFacesBox_ = addCheckBox(*column, kBackFacesControl, "Arka yuzler", false);
+    // Shown like the others; back faces are drawn either way.
+    QCheckBox* backFacesBox = addCheckBox(*column, kBackFacesControl, "Arka yuzler", false);
     column->addStretch(1);
     row->addLayout(column);
-    for (QCheckBox* box : {lightingBox_, texturesBox_, linesBox_, backFacesBox_})
+    for (QCheckBox* box : {lightingBox_, texturesBox_, linesBox_, backFacesBox})
         connect(box, &QCheckBox::clicked, surface_, [this] { surface_->update(); });
 
     camera.position = {-300.0f, -300.0f, 300.0f};
@@ -170,12 +169,11 @@ void LevelPreviewWindow::contextReady() {
 }
 
 void LevelPreviewWindow::uploadPages() {
-    // Pages are uploaded once; their bytes are not needed afterwards.
+    // The bytes stay: a context made anew gets its pages again.
     for (size_t i = pageTextures_.size(); i < level_.pages.size(); ++i) {
         const unsigned name = createPageTexture(level_.pages[i]);
         if (name == 0) log("Failed to Load LMAP " + std::to_string(i));
         pageTextures_.push_back(name);
-        std::vector<uint8_t>().swap(level_.pages[i]);
     }
 }
 

@@ -49,7 +49,7 @@ public:
     ~LevelPreviewWindow() override;
 
     // Reads the file, resolves its materials into the dialog's textures, writes the page copies and
-    // keeps the pages for the context. A refused file leaves the preview empty.
+    // makes the page textures (now, or when the context comes). A refused file leaves the preview empty.
     LevReadResult load(const std::string& levPath);
 
     PerspectiveCamera camera;
@@ -91,9 +91,7 @@ private:
     void releaseLevel();
     void warpCursorToMiddle();
 
-    const Options& options_;
     TexDir& texDir_;
-    ImageCache& images_;
     LevelPreviewHooks hooks_;
     std::unique_ptr<GlTextureBackend> backend_;
     TexMgr textures_;
@@ -105,5 +103,4 @@ private:
     QCheckBox* lightingBox_ = nullptr;
     QCheckBox* texturesBox_ = nullptr;
     QCheckBox* linesBox_ = nullptr;
-    QCheckBox* backFacesBox_ = nullptr;
 };
