@@ -12,11 +12,6 @@ const DialogTable::Runner* DialogTable::find(int number) const {
     return found == runners_.end() ? nullptr : &found->second;
 }
 
-void installCompileCommands(CommandTable& table);  // app/CompileCommands.cpp
-void installPreviewCommands(CommandTable& table);  // app/PreviewCommands.cpp
-
-void installSettingsCommands(CommandTable& commands, DialogTable& dialogs);  // app/SettingsCommands.cpp
-
 void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installShellCommands(commands);
     installFileCommands(commands);

@@ -40,4 +40,7 @@ void installEditCommands(CommandTable& table);   // copy, paste, delete, snap, t
 void installEntityCommands(CommandTable& table); // object properties, world keys, link to entity
 void installBrushCommands(CommandTable& table);  // carve, hollow, smooth, detail, structural
 void installToolCommands(CommandTable& table);   // statistics, inspector, shader generator, background, about
+void installCompileCommands(CommandTable& table); // the compile dialog
+void installPreviewCommands(CommandTable& table); // the level preview of a chosen LEV file
+void installSettingsCommands(CommandTable& commands, DialogTable& dialogs);  // settings dialog and command
 void installAllCommands(CommandTable& commands, DialogTable& dialogs);

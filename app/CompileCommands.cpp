@@ -2,11 +2,10 @@
 // its "LEV'i goster" and "LEV'i dene".
 #include "app/CommandTable.h"
 #include "app/EditorGlobals.h"
-#include "app/Log.h"
 #include "app/MenuCommands.h"
+#include "app/PreviewCommands.h"
 #include "app/Shell.h"
 #include "app/dialogs/CompileDialog.h"
-#include "views/LevelPreview.h"
 
 namespace {
 // An untitled map has no folder of its own; its LEV goes to the working directory.
@@ -19,16 +18,7 @@ std::string defaultLevPath(const Shell& shell) {
 }
 
 LevPreviewOpener previewOpener(Shell& shell) {
-    return [&shell](QWidget* parent, const std::string& levPath) {
-        LevelPreviewHooks hooks;
-        hooks.messageBox = [&shell, parent](const std::string& text, const std::string& caption) {
-            shell.platform.messageBox(parent, text, caption, MessageIcon::Warning, MessageButtons::Ok);
-        };
-        hooks.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
-        hooks.runDialog = [&shell](int number, const std::function<int()>& run) { return shell.RunDialog(number, run); };
-        hooks.pageDirectory = shell.state.currentDirectory;
-        RunLevelPreview(parent, levPath, shell.globals.options, shell.globals.texDir, shell.globals.imageCache, hooks);
-    };
+    return [&shell](QWidget* parent, const std::string& levPath) { RunShellLevelPreview(shell, parent, levPath); };
 }
 }  // namespace
 

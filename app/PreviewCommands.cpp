@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
+#include "app/PreviewCommands.h"
 #include "app/Shell.h"
 #include "views/LevelPreview.h"
 
@@ -11,8 +12,6 @@ namespace {
 constexpr const char* kLevType = "LEV";
 }  // namespace
 
-// The preview over parent with the shell's message boxes, log, dialog runner and working
-// directory (where the page copies go). False when the file was refused.
 bool RunShellLevelPreview(Shell& shell, QWidget* parent, const std::string& levPath) {
     LevelPreviewHooks hooks;
     hooks.messageBox = [&shell, parent](const std::string& text, const std::string& caption) {

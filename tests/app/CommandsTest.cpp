@@ -38,14 +38,14 @@ TEST_F(CommandsTest, ItemsAreEnabledExactlyWhereTheirOperationExists) {
                            kCmdWorldSpawn,   kCmdMapStatistics,   kCmdCarve,           kCmdHollow,
                            kCmdSmooth,       kCmdSnapToGrid,      kCmdLinkToEntity,    kCmdToWorld,
                            kCmdAdjustSelection, kCmdMakeDetail,   kCmdMakeStructural,  kCmdBackground,
-                           kCmdEntityHtml,   kCmdMapInspector,    kCmdShaderGenerator, kCmdAbout};
+                           kCmdEntityHtml,   kCmdMapInspector,    kCmdShaderGenerator, kCmdAbout,
+                           kCmdGameCompile,  kCmdTryLev,          kCmdSettings};
     // Grayed by design, or waiting for dialogs and tools not built yet.
     const int disabled[] = {kCmdUndo,           kCmdRedo,         kCmdGroup,          kCmdUngroup,
                             kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdShapeBuilder,
                             kCmdMeshTurnEdge,   kCmdMeshSeparate, kCmdMeshFlip,       kCmdMeshExtrude,
                             kCmdMeshMakeTriangle, kCmdTextureBrowser, kCmdTextureReplace, kCmdTerrainEditor,
-                            kCmdGameKavak,      kCmdGameCompile,  kCmdTryLev,         kCmdSettings,
-                            kCmdImportStm,      kCmdImport3ds,    kCmdExportCrb,      kCmdExportStm,
+                            kCmdGameKavak,      kCmdImportStm,      kCmdImport3ds,    kCmdExportCrb,      kCmdExportStm,
                             kCmdExport3ds};
     for (int command : enabled)
         for (QAction* a : shell->menu().actions(command)) EXPECT_TRUE(a->isEnabled()) << command;
@@ -94,7 +94,9 @@ TEST_F(CommandsTest, DeleteActsOnlyWhileTheRegionShowsTheSelectionBounds) {
         // The menu item does what the key does.
         shell->HandleCommand(kCmdDelete);
         EXPECT_EQ(worldBrushes(), c.deleted ? 0 : 1) << c.mode << c.showBounds;
-        if (c.deleted) EXPECT_EQ(shell->state.tools().regionState, ToolState::kRegionNone);
+        if (c.deleted) {
+            EXPECT_EQ(shell->state.tools().regionState, ToolState::kRegionNone);
+        }
     }
 }
 

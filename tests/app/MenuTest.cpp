@@ -80,10 +80,10 @@ TEST_F(MenuTest, OnlyCommandsWithAHandlerAreEnabled) {
     for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected, kCmdMeshFlip})
         EXPECT_FALSE(action(command)->isEnabled()) << command;
     // A handler added later enables its item.
-    EXPECT_FALSE(action(kCmdSettings)->isEnabled());
-    shell->commands.add(kCmdSettings, [](Shell&) {});
+    EXPECT_FALSE(action(kCmdShapeBuilder)->isEnabled());
+    shell->commands.add(kCmdShapeBuilder, [](Shell&) {});
     shell->menu().updateEnabled(shell->commands);
-    EXPECT_TRUE(action(kCmdSettings)->isEnabled());
+    EXPECT_TRUE(action(kCmdShapeBuilder)->isEnabled());
 }
 
 TEST_F(MenuTest, ClickingABarItemTogglesTheBarAndItsCheckMarkOnce) {
