@@ -19,6 +19,7 @@
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
 #include "views/WireSink.h"
+#include "views/ViewContext.h"
 
 namespace {
 
@@ -175,19 +176,11 @@ void OrthoView::drawBackground() {
 // ---- painting ----
 
 void OrthoView::initializeGL() {
-    if (context() == nullptr || !context()->isValid()) {
+    font_ = startViewContext(*this, shared_, [this] { releaseGl(); });
+    if (!font_) {
         contextFailed_ = true;
-        shared_.report("Failed to create rendering OGL context");
         return;
     }
-    // A context is also recreated when the widget moves to another top-level window.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        releaseGl();
-        doneCurrent();
-    });
-    initGlState();
-    font_ = std::make_unique<ViewFont>();
     cornerIcon_ = uploadIconTexture(cornerIconImage(title()));
     handleTextures_.skew = uploadIconTexture(handleIconImage(kIconSkewHandle));
     handleTextures_.entity = uploadIconTexture(handleIconImage(kIconEntityMark));

@@ -12,6 +12,7 @@
 #include "views/ViewFont.h"
 #include "views/ViewFormat.h"
 #include "views/WireSink.h"
+#include "views/ViewContext.h"
 
 namespace {
 
@@ -73,19 +74,11 @@ bool PerspectiveView::navigate(bool left, bool right, int dx, int dy) {
 }
 
 void PerspectiveView::initializeGL() {
-    if (context() == nullptr || !context()->isValid()) {
+    font_ = startViewContext(*this, shared_, [this] { releaseGl(); });
+    if (!font_) {
         contextFailed_ = true;
-        shared_.report("Failed to create rendering OGL context");
         return;
     }
-    // A context is also recreated when the widget moves to another top-level window.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        releaseGl();
-        doneCurrent();
-    });
-    initGlState();
-    font_ = std::make_unique<ViewFont>();
     textures_->contextReady();
     if (shared_.texMgr != nullptr) shared_.texMgr->createDefault();
 }
