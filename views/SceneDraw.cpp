@@ -246,28 +246,34 @@ void drawTexturedPointEntity(const ViewShared& shared, const Entity& entity) {
     glEnable(GL_TEXTURE_2D);
 }
 
-void drawTexturedMesh(const ViewShared& shared, const Mesh& mesh, bool objectSelected, int kind) {
-    const Options& options = *shared.options;
-    bindTexture(shared, mesh.textureSlot);
+// Textured triangles of a mesh or a patch tessellation; colour(triangle, shade) sets the colour.
+template <typename Colour>
+void drawTexturedTriangles(const ViewShared& shared, const Mesh& mesh, int textureSlot, Colour colour) {
+    bindTexture(shared, textureSlot);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glBegin(GL_TRIANGLES);
     for (const MeshTriangle& t : mesh.triangles) {
         if (!validTriangle(mesh, t)) continue;
-        const float shade = shadeFactor(t.normal);
-        if (objectSelected || (kind == kSelectTriangles && t.selected)) glColor3f(shade, 0.0f, 0.0f);
-        else glColor3f(shade, shade, shade);
+        colour(t, shadeFactor(t.normal));
         for (int k = 0; k < 3; ++k) {
             glTexCoord2f(t.st[k].s, t.st[k].t);
             vertex(corner(mesh, t, k));
         }
     }
     glEnd();
-    if (options.showbackfaces) {
+    if (shared.options->showbackfaces) {
         glDisable(GL_TEXTURE_2D);
         drawBlackBackFaces(mesh);
         glEnable(GL_TEXTURE_2D);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void drawTexturedMesh(const ViewShared& shared, const Mesh& mesh, bool objectSelected, int kind) {
+    drawTexturedTriangles(shared, mesh, mesh.textureSlot, [&](const MeshTriangle& t, float shade) {
+        if (objectSelected || (kind == kSelectTriangles && t.selected)) glColor3f(shade, 0.0f, 0.0f);
+        else glColor3f(shade, shade, shade);
+    });
 }
 
 // A face showing its texture axes draws beyond its brush.
@@ -309,26 +315,10 @@ void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, cons
     }
     for (const Patch& patch : entity.patches) {
         const Mesh& mesh = patch.mesh;
-        bindTexture(shared, patch.textureSlot);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glBegin(GL_TRIANGLES);
-        for (const MeshTriangle& t : mesh.triangles) {
-            if (!validTriangle(mesh, t)) continue;
-            const float shade = shadeFactor(t.normal);
+        drawTexturedTriangles(shared, mesh, patch.textureSlot, [&](const MeshTriangle&, float shade) {
             const float s = patch.selected ? 0.0f : shade;
             glColor3f(shade, s, s);
-            for (int k = 0; k < 3; ++k) {
-                glTexCoord2f(t.st[k].s, t.st[k].t);
-                vertex(corner(mesh, t, k));
-            }
-        }
-        glEnd();
-        if (options.showbackfaces) {
-            glDisable(GL_TEXTURE_2D);
-            drawBlackBackFaces(mesh);
-            glEnable(GL_TEXTURE_2D);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        });
         glDisable(GL_TEXTURE_2D);
         if (options.showpatchtris) drawOutlinesOverFill(mesh, kind, kTexturedPatchOutline);
         if (kind == kSelectVertices) drawControlPointsNow(patch);
