@@ -1,4 +1,7 @@
 #include "app/CommandTable.h"
+#include "app/MeshFileCommands.h"
+#include "app/ShapeCommands.h"
+#include "app/TextureCommands.h"
 
 bool CommandTable::run(Shell& shell, int command) const {
     auto found = handlers_.find(command);
@@ -21,5 +24,8 @@ void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installToolCommands(commands);
     installCompileCommands(commands);
     installPreviewCommands(commands);
+    installMeshFileCommands(commands);
     installSettingsCommands(commands, dialogs);
+    installShapeCommands(commands, dialogs);
+    installTextureCommands(commands, dialogs);
 }

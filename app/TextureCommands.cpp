@@ -1,0 +1,44 @@
+// The texture browser and the texture replace dialog on the editor's document and resources.
+#include "app/TextureCommands.h"
+
+#include "app/BarHosts.h"
+#include "app/CommandTable.h"
+#include "app/EditorGlobals.h"
+#include "app/Log.h"
+#include "app/MenuCommands.h"
+#include "app/Shell.h"
+#include "app/dialogs/TextureBrowserDialog.h"
+#include "app/dialogs/TextureReplaceDialog.h"
+
+namespace {
+
+int runBrowser(Shell& shell) {
+    EditorGlobals& g = shell.globals;
+    TextureBrowserEffects effects;
+    effects.reloadShaders = [&g] {
+        g.texDir.clear();
+        g.texDir.build(g.options.basepath + "/scripts/");
+        g.texDir.logContents();
+    };
+    effects.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
+    const int result = RunTextureBrowser(shell.dialogParent(), g.texDir, g.imageCache, g.options,
+                                         shell.state.tools().currentTexture, effects);
+    // The texture panel shows the current texture, which the browser may have changed.
+    if (shell.state.toolBar) shell.state.toolBar->update();
+    return result;
+}
+
+int runReplace(Shell& shell) {
+    EditorGlobals& g = shell.globals;
+    return RunTextureReplaceDialog(shell.dialogParent(), g.document, g.texDir, g.imageCache, g.options, shell.platform,
+                                   [&shell] { shell.RefreshViewsAndStatus(); });
+}
+
+}  // namespace
+
+void installTextureCommands(CommandTable& commands, DialogTable& dialogs) {
+    dialogs.add(kTextureBrowserDialog, runBrowser);
+    dialogs.add(kTextureReplaceDialog, runReplace);
+    commands.add(kCmdTextureBrowser, [](Shell& s) { s.RunDialog(kTextureBrowserDialog); });
+    commands.add(kCmdTextureReplace, [](Shell& s) { s.RunDialog(kTextureReplaceDialog); });
+}
