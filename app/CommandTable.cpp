@@ -1,6 +1,4 @@
 #include "app/CommandTable.h"
-#include "app/MeshFileCommands.h"
-#include "app/ShapeCommands.h"
 #include "app/TextureCommands.h"
 
 bool CommandTable::run(Shell& shell, int command) const {
@@ -24,8 +22,6 @@ void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installToolCommands(commands);
     installCompileCommands(commands);
     installPreviewCommands(commands);
-    installMeshFileCommands(commands);
     installSettingsCommands(commands, dialogs);
-    installShapeCommands(commands, dialogs);
     installTextureCommands(commands, dialogs);
 }
