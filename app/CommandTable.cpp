@@ -1,4 +1,5 @@
 #include "app/CommandTable.h"
+#include "app/MeshFileCommands.h"
 #include "app/TextureCommands.h"
 
 bool CommandTable::run(Shell& shell, int command) const {
@@ -22,6 +23,7 @@ void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installToolCommands(commands);
     installCompileCommands(commands);
     installPreviewCommands(commands);
+    installMeshFileCommands(commands);
     installSettingsCommands(commands, dialogs);
     installTextureCommands(commands, dialogs);
 }
