@@ -155,6 +155,8 @@ bool readNamedObject(ByteReader& in, const Chunk& object, std::vector<Mesh>& mes
                     for (uint32_t corner : tri)
                         if (corner >= reader.vertexCount)
                             return failWith(error, "object '" + name + "': face names a missing point");
+                std::string reason;
+                if (!checkFileVertices(reader.list, reason)) return failWith(error, "object '" + name + "': " + reason);
                 meshes.push_back(meshFromFileVertices(name, "", reader.list));
             }
         }
@@ -262,17 +264,9 @@ bool read_3ds(const std::string& bytes, std::vector<Mesh>& meshes, std::string* 
 }
 
 bool export_3ds(const MapDocument& document, const std::string& path, bool only_selected, std::string* error) {
-    std::string bytes, reason;
-    if (!write_3ds(document, only_selected, bytes, error)) return false;
-    if (!writeMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
-    return true;
+    return exportMeshFile(write_3ds, document, path, only_selected, error);
 }
 
 bool import_3ds(MapDocument& document, const std::string& path, std::string* error) {
-    std::string bytes, reason;
-    if (!readMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
-    std::vector<Mesh> meshes;
-    if (!read_3ds(bytes, meshes, error)) return false;
-    addImportedMeshes(document, meshes);
-    return true;
+    return importMeshFile(read_3ds, document, path, error);
 }

@@ -1,5 +1,6 @@
 #include "meshio/FileVertexList.h"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -22,6 +23,14 @@ VertexKey keyOf(const FileVertex& v) {
     std::memcpy(k.bits, values, sizeof k.bits);
     return k;
 }
+bool validPosition(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxFileCoordinate; }
+
+std::string lineText(const std::string& text, size_t maxLength) {
+    std::string out = text.substr(0, maxLength);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return out;
+}
 }  // namespace
 
 bool buildFileVertexList(const Mesh& mesh, FileVertexList& out) {
@@ -43,10 +52,22 @@ bool buildFileVertexList(const Mesh& mesh, FileVertexList& out) {
     return true;
 }
 
+bool checkFileVertices(const FileVertexList& list, std::string& reason) {
+    for (size_t i = 0; i < list.vertices.size(); ++i) {
+        const FileVertex& v = list.vertices[i];
+        if (!validPosition(v.x) || !validPosition(v.y) || !validPosition(v.z) || !std::isfinite(v.s) ||
+            !std::isfinite(v.t)) {
+            reason = "vertex " + std::to_string(i) + " has invalid or enormous coordinates";
+            return false;
+        }
+    }
+    return true;
+}
+
 Mesh meshFromFileVertices(const std::string& name, const std::string& textureName, const FileVertexList& list) {
     Mesh mesh;
-    mesh.name = name.empty() ? next_mesh_name() : name.substr(0, Mesh::kMaxNameLength);
-    mesh.textureName = textureName.substr(0, Mesh::kMaxTextureLength);
+    mesh.name = name.empty() ? next_mesh_name() : lineText(name, Mesh::kMaxNameLength);
+    mesh.textureName = lineText(textureName, Mesh::kMaxTextureLength);
     VertexWeldGrid weld;
     for (const std::array<uint32_t, 3>& corners : list.triangles) {
         MeshTriangle tri;

@@ -20,7 +20,14 @@ struct FileVertexList {
 // exact equality. False when a triangle names a vertex the mesh does not have.
 bool buildFileVertexList(const Mesh& mesh, FileVertexList& out);
 
+// Largest coordinate the editor accepts from a mesh file, as from a map file.
+constexpr float kMaxFileCoordinate = 1.0e6f;
+// False, with a reason, when a position is not finite or beyond kMaxFileCoordinate, or a texture
+// coordinate is not finite: such a mesh could be neither edited nor saved in a map.
+bool checkFileVertices(const FileVertexList& list, std::string& reason);
+
 // A mesh from file vertices: positions welded like Mesh::addVertex, each corner keeping its file
 // vertex's texture coordinates; edges, normals, bounds and a display colour are set. The indices
-// must already be checked against the vertex count. An empty name gets the next mesh name.
+// must already be checked against the vertex count. An empty name gets the next mesh name; control characters in
+// the names become '_', since the map file keeps each name on a line of its own.
 Mesh meshFromFileVertices(const std::string& name, const std::string& textureName, const FileVertexList& list);

@@ -53,6 +53,23 @@ void addImportedMeshes(MapDocument& document, const std::vector<Mesh>& meshes) {
     }
 }
 
+bool exportMeshFile(MeshFileWriter write, const MapDocument& document, const std::string& path, bool onlySelected,
+                    std::string* error) {
+    std::string bytes, reason;
+    if (!write(document, onlySelected, bytes, error)) return false;
+    if (!writeMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
+    return true;
+}
+
+bool importMeshFile(MeshFileReader read, MapDocument& document, const std::string& path, std::string* error) {
+    std::string bytes, reason;
+    if (!readMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
+    std::vector<Mesh> meshes;
+    if (!read(bytes, meshes, error)) return false;
+    addImportedMeshes(document, meshes);
+    return true;
+}
+
 bool failWith(std::string* error, const std::string& reason) {
     if (error) *error = reason;
     return false;

@@ -39,6 +39,8 @@ bool readRecord(ByteReader& in, int index, Mesh& mesh, std::string* error) {
             corner = uint32_t(i);
         }
     }
+    std::string reason;
+    if (!checkFileVertices(list, reason)) return failWith(error, where + ": " + reason);
     mesh = meshFromFileVertices(name, texture, list);
     return true;
 }
@@ -83,17 +85,9 @@ bool read_stm(const std::string& bytes, std::vector<Mesh>& meshes, std::string* 
 }
 
 bool export_stm(const MapDocument& document, const std::string& path, bool only_selected, std::string* error) {
-    std::string bytes, reason;
-    if (!write_stm(document, only_selected, bytes, error)) return false;
-    if (!writeMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
-    return true;
+    return exportMeshFile(write_stm, document, path, only_selected, error);
 }
 
 bool import_stm(MapDocument& document, const std::string& path, std::string* error) {
-    std::string bytes, reason;
-    if (!readMeshFileBytes(path, bytes, reason)) return failWith(error, reason);
-    std::vector<Mesh> meshes;
-    if (!read_stm(bytes, meshes, error)) return false;
-    addImportedMeshes(document, meshes);
-    return true;
+    return importMeshFile(read_stm, document, path, error);
 }

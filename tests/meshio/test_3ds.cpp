@@ -177,6 +177,7 @@ TEST(File3ds, MalformedFilesAreRefused) {
         {"chunk longer than the file", chunk(0x4000, "a") + "more"},
         {"length below the header", shortLength + std::string(20, '\0')},
         {"face past the points", file(object("q", points(kQuad) + faces({{0, 1, 4}})))},
+        {"enormous point", file(object("q", points({{0, 0, 0}, {1, 0, 0}, {0, 1e7f, 0}}) + faces({{0, 1, 2}})))},
         {"name without terminator", chunk(0x4000, "abc")},
         {"point list past its chunk", file(object("q", chunk(0x4110, pointsPastChunk) + faces(kQuadFaces)))},
         {"sub-chunk past its object", chunk(0x4000, std::string("q") + '\0' + chunk(0x4100, points(kQuad)).substr(0, 20))},

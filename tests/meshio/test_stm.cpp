@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 
 #include "MeshFixtures.h"
@@ -114,6 +115,9 @@ TEST(StmFile, MalformedFilesAreRefused) {
         {"triangles cut", stmFile(1, record(3, 2, kThreeVertices, {0, 1, 2, 0, 1}))},
         {"index past the vertices", stmFile(1, record(3, 1, kThreeVertices, {0, 1, 3}))},
         {"negative index", stmFile(1, record(3, 1, kThreeVertices, {0, -1, 2}))},
+        {"position not a number", stmFile(1, record(3, 1, {0, 0, 0, 0, 0, 1, std::nanf(""), 0, 1, 0, 0, 1, 0, 0, 1}, {0, 1, 2}))},
+        {"enormous position", stmFile(1, record(3, 1, {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 2e6f, 0, 0, 1}, {0, 1, 2}))},
+        {"texture coordinate infinite", stmFile(1, record(3, 1, {0, 0, 0, 0, 0, 1, 0, 0, 1, INFINITY, 0, 1, 0, 0, 1}, {0, 1, 2}))},
     };
     for (const Case& c : cases) {
         std::vector<Mesh> meshes{Mesh()};
@@ -125,6 +129,13 @@ TEST(StmFile, MalformedFilesAreRefused) {
     std::vector<Mesh> meshes;
     EXPECT_TRUE(read_stm(stmFile(1, good), meshes));  // the cases differ from this one by their fault only
     EXPECT_EQ(meshes.size(), 1u);
+}
+
+TEST(StmFile, ControlCharactersInNamesBecomeUnderscores) {
+    std::vector<Mesh> meshes;
+    ASSERT_TRUE(read_stm(stmFile(1, record(3, 1, kThreeVertices, {0, 1, 2}, "a\nb\rc")), meshes));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].name, "a_b_c");
 }
 
 TEST(StmFile, EveryTruncationOfAWrittenFileIsRefused) {
