@@ -21,6 +21,7 @@
 #include "app/StatusBar.h"
 #include "app/ToolBarHost.h"
 #include "app/dialogs/EntityDialog.h"
+#include "app/toolpages/TexturePage.h"
 #include "edit/Clip.h"
 #include "edit/TextureAlign.h"
 #include "resources/ResourceLog.h"
@@ -169,7 +170,11 @@ void Shell::createWindows() {
     tools.hooks.refreshClassField = [this] { RefreshClassField(); };
     // The texture page shows the current texture when it paints.
     tools.hooks.texturePanelChanged = [this] {
+        if (TexturePage* page = openTexturePage(state.toolBar)) page->showCurrentTexture();
         if (state.toolBar) state.toolBar->update();
+    };
+    tools.hooks.readTexturePanel = [this](TextureInfo& texture) {
+        if (TexturePage* page = openTexturePage(state.toolBar)) page->readFields(texture);
     };
     tools.hooks.newPointEntityDialog = [this]() -> Entity* {
         Entity& keys = globals.dialogEntity;

@@ -1,13 +1,21 @@
 #include "app/ToolBarHost.h"
 
+#include <memory>
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/BarHosts.h"
 #include "app/EditorGlobals.h"
 #include "app/Layout.h"
 #include "app/Shell.h"
+#include "app/toolpages/TexturePage.h"
+#include "app/toolpages/ToolPages.h"
+#include "views/KeyCodes.h"
 
 namespace {
 constexpr int kDockButtonWidth = 56;  // three fit the host's width
@@ -23,6 +31,41 @@ constexpr DockButton kDockButtons[] = {
     {kToolsDockRight, ">>>", "Alet barini saga yanastir", kDockRight},
     {kToolsFloat, "|||", "Alet barini serbest yap", kDockFloating},
 };
+// What the pages work on: the shell's tools, options and image cache.
+ToolPageContext pageContext(Shell& shell) {
+    ToolPageContext context;
+    context.tools = &shell.state.view.tools;
+    context.options = &shell.globals.options;
+    context.imageCache = &shell.globals.imageCache;
+    context.refresh = [&shell] { shell.RefreshViewsAndStatus(); };
+    context.keyPressed = [&shell](const QKeyEvent& event) {
+        if (const int code = virtualKeyCode(event)) shell.HandleKey(code);
+    };
+    return context;
+}
+
+// The tabs with the page of the chosen one below them; a page exists only while its tab is
+// chosen, so each shows current values when it opens.
+void addPages(Shell& shell, QWidget& host, QVBoxLayout& column) {
+    auto* tabs = new QTabBar(&host);
+    tabs->setObjectName("toolTabs");
+    tabs->setExpanding(false);
+    tabs->setUsesScrollButtons(true);
+    tabs->setFocusPolicy(Qt::NoFocus);
+    for (int tab = 0; tab < kToolPageTabs; ++tab) tabs->addTab(toolPageTitle(tab));
+    column.addWidget(tabs);
+    auto* area = new QVBoxLayout();
+    area->setContentsMargins(0, 2, 0, 0);
+    column.addLayout(area, 1);
+    auto page = std::make_shared<QPointer<QWidget>>();
+    const auto open = [&shell, &host, area, page](int tab) {
+        delete page->data();
+        *page = createToolPage(tab, pageContext(shell), &host);
+        area->addWidget(page->data());
+    };
+    QObject::connect(tabs, &QTabBar::currentChanged, &host, open);
+    open(tabs->currentIndex());
+}
 }  // namespace
 
 void fillToolBarHost(Shell& shell, QWidget& host) {
@@ -45,5 +88,9 @@ void fillToolBarHost(Shell& shell, QWidget& host) {
         shell.AddTooltip(&host, entry.control, entry.tooltip);
     }
     column->addLayout(row);
-    column->addStretch(1);
+    addPages(shell, host, *column);
+}
+
+TexturePage* openTexturePage(const QWidget* host) {
+    return host ? dynamic_cast<TexturePage*>(host->findChild<QWidget*>("dlg117")) : nullptr;
 }
