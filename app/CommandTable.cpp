@@ -1,4 +1,5 @@
 #include "app/CommandTable.h"
+#include "app/ShapeCommands.h"
 #include "app/MeshFileCommands.h"
 #include "app/TextureCommands.h"
 
@@ -25,5 +26,6 @@ void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installPreviewCommands(commands);
     installMeshFileCommands(commands);
     installSettingsCommands(commands, dialogs);
+    installShapeCommands(commands, dialogs);
     installTextureCommands(commands, dialogs);
 }
