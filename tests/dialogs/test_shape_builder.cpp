@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include <QAction>
 
 #include <QComboBox>
 #include <QImage>
@@ -11,8 +17,17 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
+#include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
+#include "app/MainMenu.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "app/Shell.h"
 #include "app/dialogs/ShapeBuilderDialog.h"
+#include "core/Console.h"
+#include "core/MapFile.h"
+#include "views/KeyCodes.h"
+#include "views/OrthoView.h"
 
 namespace {
 
@@ -224,3 +239,74 @@ TEST_F(ShapeBuilderTest, SlidersTurnThePreviewAndResetBringsTheDefaultsBack) {
 }
 
 }  // namespace
+
+// The dialog inside the editor: Ctrl+K opens it and "Yerlestir" adds the shape to the world.
+class ShapeBuilderInShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("divudire_shapes_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        setConsoleSink([](const std::string&) {});
+        ASSERT_TRUE(writeFileAtomically((dir / "divudire.ini").string(),
+                                        "basepath " + data + "\notdfile " + data + "/divudire.otd\n"));
+        globals = std::make_unique<EditorGlobals>();
+        shell = std::make_unique<Shell>(*globals, platform);
+        shell->startUp(dir.string());
+        shell->mainWindow()->hide();
+        platform.realDialogs.insert(kShapeBuilderDialog);
+    }
+    void TearDown() override {
+        shell.reset();
+        globals.reset();
+        setConsoleSink({});
+        std::filesystem::remove_all(dir);
+    }
+    void pressCtrlK(const std::function<void(QDialog&)>& drive) {
+        driveModal(drive, [&] {
+            shell->state.keyDown[kVkControl] = 1;
+            shell->state.keyDown['K'] = 1;
+            shell->HandleKey('K');
+            shell->state.keyDown[kVkControl] = 0;
+            shell->state.keyDown['K'] = 0;
+        });
+    }
+
+    const std::string data = DIVUDIRE_SOURCE_DIR "/data";
+    std::filesystem::path dir;
+    HeadlessPlatform platform;
+    std::unique_ptr<EditorGlobals> globals;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ShapeBuilderInShellTest, CtrlKPlacesTheCylinderAroundTheViewCentreWithTheCurrentTexture) {
+    ASSERT_FALSE(shell->menu().actions(kCmdShapeBuilder).empty());
+    EXPECT_TRUE(shell->menu().actions(kCmdShapeBuilder).front()->isEnabled());
+    globals->options.smallgrid = 8;
+    globals->options.gridspertick = 8;
+    shell->viewXY()->camera.centre = {64, -128, 0};
+    shell->viewXZ()->camera.centre = {0, 0, 256};
+    const size_t before = globals->document.world().brushes.size();
+    const std::string texture = shell->state.tools().currentTexture.textureName;
+
+    pressCtrlK([](QDialog& d) { control<QPushButton>(&d, kControlOk)->click(); });
+    ASSERT_EQ(globals->document.world().brushes.size(), before + 1);
+    const Brush& cylinder = globals->document.world().brushes.back();
+    EXPECT_EQ(cylinder.faces.size(), 18u);
+    EXPECT_EQ(cylinder.selected, 0);
+    const Vector3 mn{32, -160, 224}, mx{96, -96, 288};
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(cylinder.bounds.min[axis], mn[axis], 0.01f) << axis;
+        EXPECT_NEAR(cylinder.bounds.max[axis], mx[axis], 0.01f) << axis;
+    }
+    for (const Face& face : cylinder.faces) {
+        EXPECT_EQ(face.texture.textureName, texture);
+        EXPECT_EQ(face.texCoords.size(), face.points.size());
+    }
+
+    // Cancelling adds nothing.
+    pressCtrlK([](QDialog& d) { control<QPushButton>(&d, kControlCancel)->click(); });
+    EXPECT_EQ(globals->document.world().brushes.size(), before + 1);
+}
