@@ -10,7 +10,8 @@ void drawImageFitted(QPainter& painter, const ImageCache::View& image, const QRe
                         QImage::Format_BGR888);
     // Bottom row first: drawn through a vertical flip instead of copying the pixels.
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Filtering only when shrinking: at its own size the image keeps its exact pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, size.width != image.width || size.height != image.height);
     painter.translate(box.left(), box.top() + size.height);
     painter.scale(1, -1);
     painter.drawImage(QRect(0, 0, size.width, size.height), source);

@@ -164,7 +164,10 @@ void TextureBrowserDialog::clickAt(QPoint point) {
 
 void TextureBrowserDialog::doubleClickAt(QPoint point) {
     clickAt(point);
-    if (items_.empty()) return;
+    if (items_.empty()) {
+        reject();
+        return;
+    }
     // The entry's own shader name: a name made of the pack and the image path would name no shader.
     const Item& item = items_[static_cast<size_t>(selected_)];
     current_.textureName = item.shader;

@@ -38,7 +38,8 @@ struct TextureBrowserEffects {
 };
 
 // The textures of one shader pack as a grid of thumbnails from the image cache. A double click
-// makes the texture under the mouse the current texture and closes the dialog.
+// makes the texture under the mouse the current texture and closes the dialog (an empty grid
+// just closes).
 class TextureBrowserDialog : public QDialog {
 public:
     static constexpr int kMargin = 16;
