@@ -31,13 +31,20 @@ constexpr DockButton kDockButtons[] = {
     {kToolsDockRight, ">>>", "Alet barini saga yanastir", kDockRight},
     {kToolsFloat, "|||", "Alet barini serbest yap", kDockFloating},
 };
-// What the pages work on: the shell's tools, options and image cache.
+// What the pages work on: the shell's tools, options, image cache, questions and prefab folder.
 ToolPageContext pageContext(Shell& shell) {
     ToolPageContext context;
     context.tools = &shell.state.view.tools;
     context.options = &shell.globals.options;
     context.imageCache = &shell.globals.imageCache;
+    context.platform = &shell.platform;
+    context.prefabsDir = shell.state.prefabsDir;
     context.refresh = [&shell] { shell.RefreshViewsAndStatus(); };
+    context.placeSelection = [&shell] {
+        shell.PlaceSelectionAtViewCentre();
+        shell.ShowBounds();
+    };
+    context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);
     };

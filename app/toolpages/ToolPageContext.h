@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <string>
 
 class ImageCache;
 class QKeyEvent;
 class Options;
+class Platform;
 struct ToolContext;
 
 // What a tool bar page works on: the tools' state (current texture, texture operation and work
@@ -13,8 +15,14 @@ struct ToolPageContext {
     ToolContext* tools = nullptr;
     const Options* options = nullptr;
     ImageCache* imageCache = nullptr;
-    // Redraw the views and rewrite the status bar after an edit.
+    Platform* platform = nullptr;  // questions; without it nothing is overwritten
+    std::string prefabsDir;        // ends with a separator
+    // Redraws the views and rewrites the status bar after an edit.
     std::function<void()> refresh;
+    // Places a newly inserted selection as a paste does.
+    std::function<void()> placeSelection;
+    // A short warning in the button bar.
+    std::function<void(const std::string& text)> showImportantMessage;
     // A key pressed while a page has the focus and none of its fields took it.
     std::function<void(const QKeyEvent& event)> keyPressed;
 };
