@@ -69,15 +69,20 @@ Mesh meshFromFileVertices(const std::string& name, const std::string& textureNam
     mesh.name = name.empty() ? next_mesh_name() : lineText(name, Mesh::kMaxNameLength);
     mesh.textureName = lineText(textureName, Mesh::kMaxTextureLength);
     VertexWeldGrid weld;
+    // A file vertex welds to the same mesh vertex every time (vertices are only appended), so each is looked up once.
+    std::vector<int64_t> welded(list.vertices.size(), -1);
     for (const std::array<uint32_t, 3>& corners : list.triangles) {
         MeshTriangle tri;
         for (int c = 0; c < 3; ++c) {
             const FileVertex& v = list.vertices[corners[c]];
-            tri.v[c] = weld.addVertex(mesh, Vector3{v.x, v.y, v.z});
+            int64_t& target = welded[corners[c]];
+            if (target < 0) target = weld.addVertex(mesh, Vector3{v.x, v.y, v.z});
+            tri.v[c] = uint32_t(target);
             tri.st[c] = TexPair{v.s, v.t};
         }
-        mesh.addTriangle(tri);
+        mesh.triangles.push_back(tri);
     }
+    mesh.rebuildEdges();  // the edges adding each triangle would give, without the quadratic scan
     mesh.computeNormals();
     mesh.computeBounds();
     mesh.colour = randomMeshColour();

@@ -12,7 +12,11 @@ bool readMeshFileBytes(const std::string& path, std::string& bytes, std::string&
         return false;
     }
     const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > kMaxMeshFileBytes) {
+    if (size < 0) {
+        error = "cannot read '" + path + "'";
+        return false;
+    }
+    if (static_cast<unsigned long long>(size) > kMaxMeshFileBytes) {
         error = "'" + path + "' is too large for a mesh file";
         return false;
     }

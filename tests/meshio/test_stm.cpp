@@ -131,6 +131,21 @@ TEST(StmFile, MalformedFilesAreRefused) {
     EXPECT_EQ(meshes.size(), 1u);
 }
 
+TEST(StmFile, ImportWeldsPositionsWithinTheWeldDistance) {
+    // Vertex 3 lies 0.015 from vertex 0 with other coordinates, vertex 4 0.03 away from vertex 1.
+    const std::vector<float> five = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0.005f, 0.01f, 0, 0.5f, 0.5f,
+                                     1.03f, 0, 0, 1, 1};
+    std::vector<Mesh> meshes;
+    ASSERT_TRUE(read_stm(stmFile(1, record(5, 2, five, {0, 1, 2, 3, 4, 2})), meshes));
+    ASSERT_EQ(meshes.size(), 1u);
+    const Mesh& m = meshes[0];
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.triangles[1].v[0], m.triangles[0].v[0]);
+    EXPECT_EQ(m.triangles[1].v[1], 3u);
+    EXPECT_EQ(m.triangles[1].st[0], (TexPair{0.5f, 0.5f}));  // the corner keeps its own coordinates
+    EXPECT_EQ(m.edges.size(), 5u);
+}
+
 TEST(StmFile, ControlCharactersInNamesBecomeUnderscores) {
     std::vector<Mesh> meshes;
     ASSERT_TRUE(read_stm(stmFile(1, record(3, 1, kThreeVertices, {0, 1, 2}, "a\nb\rc")), meshes));
