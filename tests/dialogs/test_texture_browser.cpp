@@ -13,7 +13,19 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QLineEdit>
+
 #include "DialogTestSupport.h"
+#include "app/EditorGlobals.h"
+#include "app/HeadlessPlatform.h"
+#include "app/MainWindow.h"
+#include "app/MenuCommands.h"
+#include "app/Shell.h"
+#include "app/dialogs/TextureReplaceDialog.h"
+#include "core/Console.h"
+#include "core/MapFile.h"
 #include "app/dialogs/TextureBrowserDialog.h"
 #include "core/TextureInfo.h"
 #include "resources/ImageCache.h"
@@ -196,10 +208,11 @@ TEST_F(TextureBrowserTest, ThumbnailsShowTheImagesAndTheirSizes) {
     dialog->clickAt({150, 20});
     EXPECT_EQ(control<QLabel>(dialog.get(), kBrowseImageSize)->text(), "64x64");
     if (const char* folder = std::getenv("DIVUDIRE_SHOTS")) {
-        dialog->show();
-        choosePack(*dialog, control<QComboBox>(dialog.get(), kBrowsePack)->itemText(0).toLatin1().constData());
+        TextureBrowserDialog shown(dir, cache, options, current, effects);
+        choosePack(shown, "zemin");
+        shown.show();
         QApplication::processEvents();
-        dialog->grab().save(QString("%1/texture_browser.png").arg(folder));
+        shown.grab().save(QString("%1/texture_browser.png").arg(folder));
     }
 }
 
@@ -297,6 +310,75 @@ TEST_F(TextureBrowserTest, ReloadReadsTheScriptsAgainAndKeepsThePack) {
     EXPECT_EQ(pack->count(), 2);
     EXPECT_EQ(pack->currentText(), "IKI");
     EXPECT_EQ(dialog->items().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The two menu items inside the editor: a working directory on the sample game directory.
+class TextureCommandsInShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("divudire_texture_commands_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        setConsoleSink([](const std::string&) {});
+        ASSERT_TRUE(writeFileAtomically((dir / "divudire.ini").string(),
+                                        "basepath " + dataDir() + "\notdfile " + dataDir() + "/divudire.otd\n"));
+        platform.realDialogs = {kTextureBrowserDialog, kTextureReplaceDialog};
+        globals = std::make_unique<EditorGlobals>();
+        shell = std::make_unique<Shell>(*globals, platform);
+        shell->startUp(dir.string());
+        // Only the dialogs need to be on screen: without a display the views cannot be painted.
+        shell->mainWindow()->hide();
+    }
+    void TearDown() override {
+        shell.reset();
+        globals.reset();
+        setConsoleSink({});
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    HeadlessPlatform platform;
+    std::unique_ptr<EditorGlobals> globals;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(TextureCommandsInShellTest, BrowserChoiceBecomesTheCurrentTexture) {
+    ASSERT_TRUE(shell->commands.has(kCmdTextureBrowser));
+    const ShaderEntry& wanted = globals->texDir.pack(0).entries.at(2);
+    const QString seen = driveModal(
+        [](QDialog& d) {
+            control<QWidget>(&d, kBrowseGrid)->resize(kGridW, kGridH);
+            static_cast<TextureBrowserDialog&>(d).doubleClickAt({300, 20});
+        },
+        [&] { shell->HandleCommand(kCmdTextureBrowser); });
+    EXPECT_EQ(seen, "dlg112");
+    EXPECT_EQ(shell->state.tools().currentTexture.textureName, wanted.name);
+    EXPECT_EQ(shell->state.tools().currentTexture.texturePath, wanted.texture);
+}
+
+TEST_F(TextureCommandsInShellTest, ReplaceChangesTheEditorsDocument) {
+    ASSERT_TRUE(shell->OpenMap(dataDir() + "/maps/box.map"));
+    int before = 0;
+    globals->document.forEachFaceTexture([&](const std::string& name) { before += name == "duvar/tas"; });
+    ASSERT_GT(before, 0);
+    const QString seen = driveModal(
+        [](QDialog& d) {
+            auto* used = control<QComboBox>(&d, kReplaceUsed);
+            used->setCurrentIndex(used->findText("duvar/tas"));
+            control<QLineEdit>(&d, kReplaceNewName)->setText("zemin/karo");
+            control<QPushButton>(&d, kControlOk)->click();
+        },
+        [&] { shell->HandleCommand(kCmdTextureReplace); });
+    EXPECT_EQ(seen, "dlg179");
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().text, std::to_string(before) + " desen degistirildi");
+    int left = 0;
+    globals->document.forEachFaceTexture([&](const std::string& name) { left += name == "duvar/tas"; });
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace
