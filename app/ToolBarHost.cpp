@@ -31,18 +31,25 @@ constexpr DockButton kDockButtons[] = {
     {kToolsDockRight, ">>>", "Alet barini saga yanastir", kDockRight},
     {kToolsFloat, "|||", "Alet barini serbest yap", kDockFloating},
 };
-// What the pages work on: the shell's tools, options, image cache, questions and prefab folder.
+// What the pages work on: the shell's tools, options, image cache, shaders, questions and prefab folder.
 ToolPageContext pageContext(Shell& shell) {
     ToolPageContext context;
     context.tools = &shell.state.view.tools;
     context.options = &shell.globals.options;
     context.imageCache = &shell.globals.imageCache;
+    context.texDir = &shell.globals.texDir;
     context.platform = &shell.platform;
     context.prefabsDir = shell.state.prefabsDir;
     context.refresh = [&shell] { shell.RefreshViewsAndStatus(); };
     context.placeSelection = [&shell] {
         shell.PlaceSelectionAtViewCentre();
         shell.ShowBounds();
+    };
+    context.reloadShaders = [&shell] {
+        TexDir& shaders = shell.globals.texDir;
+        shaders.clear();
+        shaders.build(shell.globals.options.basepath + "/scripts/");
+        shaders.logContents();
     };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.keyPressed = [&shell](const QKeyEvent& event) {

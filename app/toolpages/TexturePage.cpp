@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/toolpages/FieldNumbers.h"
@@ -19,6 +20,7 @@
 #include "app/toolpages/TexturePreview.h"
 #include "edit/Selection.h"
 #include "resources/Options.h"
+#include "resources/TexDir.h"
 #include "tools/ToolContext.h"
 
 namespace {
@@ -175,9 +177,23 @@ TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : QWid
         modes->addWidget(button);
     }
     column->addLayout(modes);
-    column->addStretch(1);
+
+    shaders_ = new QTreeWidget(this);
+    shaders_->setObjectName(name(kTexShaderTree));
+    shaders_->setHeaderHidden(true);
+    connect(shaders_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { chooseShader(item); });
+    column->addWidget(shaders_, 1);
+    auto* reload = new QPushButton("Guncelle", this);
+    reload->setObjectName(name(kTexReloadShaders));
+    connect(reload, &QPushButton::clicked, this, [this] {
+        if (context_.reloadShaders) context_.reloadShaders();
+        fillShaderTree();
+    });
+    column->addWidget(reload);
 
     fitToolBarWidth(*this);
+    fillShaderTree();
     showCurrentTexture();
     showOperation();
 }
@@ -193,6 +209,28 @@ QSpinBox* TexturePage::addSpin(int control, int minimum, int maximum) {
     spin->setObjectName(name(control));
     spin->setRange(minimum, maximum);
     return spin;
+}
+
+void TexturePage::fillShaderTree() {
+    const QSignalBlocker quiet(shaders_);
+    shaders_->clear();
+    if (!context_.texDir) return;
+    for (size_t p = 0; p < context_.texDir->packCount(); ++p) {
+        const ShaderPack& pack = context_.texDir->pack(p);
+        auto* root = new QTreeWidgetItem(shaders_, QStringList(QString::fromStdString(pack.name)));
+        for (const ShaderEntry& entry : pack.entries)
+            new QTreeWidgetItem(root, QStringList(QString::fromStdString(entry.name)));
+    }
+}
+
+// A shader (not a pack) becomes the current texture; its image is the first pack's of that name.
+void TexturePage::chooseShader(const QTreeWidgetItem* item) {
+    if (!item || !item->parent() || !context_.tools) return;
+    TextureInfo& texture = context_.tools->state.currentTexture;
+    // The whole name, as long as a texture name may be: a shortened one would name no shader.
+    texture.textureName = item->text(0).left(int(TextureInfo::kMaxNameLength)).toStdString();
+    if (context_.texDir) context_.texDir->find(std::nullopt, texture.textureName, texture.texturePath);
+    showCurrentTexture();
 }
 
 void TexturePage::showCurrentTexture() {

@@ -6,6 +6,7 @@ class ImageCache;
 class QKeyEvent;
 class Options;
 class Platform;
+class TexDir;
 struct ToolContext;
 
 // What a tool bar page works on: the tools' state (current texture, texture operation and work
@@ -15,12 +16,15 @@ struct ToolPageContext {
     ToolContext* tools = nullptr;
     const Options* options = nullptr;
     ImageCache* imageCache = nullptr;
+    const TexDir* texDir = nullptr;  // the shaders the texture page offers
     Platform* platform = nullptr;  // questions; without it nothing is overwritten
     std::string prefabsDir;        // ends with a separator
     // Redraws the views and rewrites the status bar after an edit.
     std::function<void()> refresh;
     // Places a newly inserted selection as a paste does.
     std::function<void()> placeSelection;
+    // Reads the shader scripts again into texDir.
+    std::function<void()> reloadShaders;
     // A short warning in the button bar.
     std::function<void(const std::string& text)> showImportantMessage;
     // A key pressed while a page has the focus and none of its fields took it.

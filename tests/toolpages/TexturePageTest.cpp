@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include "PageFixture.h"
 #include "app/toolpages/TexturePage.h"
+#include "resources/TexDir.h"
 
 namespace {
 
@@ -146,6 +148,52 @@ TEST_F(TexturePageTest, ButtonsEditTheSelectedBrushesOrInTheTextureModeTheSelect
             document = start;
         }
     }
+}
+
+TEST_F(TexturePageTest, ChosenShaderTakesTheImageOfTheFirstPackWithItsName) {
+    TexDir shaders;
+    const auto shader = [](const std::string& name, const std::string& image) {
+        return name + "\n{\n{\nmap " + image + "\n}\n}\n";
+    };
+    shaders.addPack("base", shader("textures/wall", "textures/base/wall.jpg"));
+    shaders.addPack("extra", shader("textures/floor", "textures/extra/floor.tga") +
+                                 shader("textures/wall", "textures/extra/wall.jpg") +
+                                 shader(std::string(80, 'q'), "textures/extra/long.jpg"));
+    context.texDir = &shaders;
+    int reloads = 0;
+    context.reloadShaders = [&] {
+        ++reloads;
+        shaders.addPack("late", shader("textures/sky", "textures/late/sky.jpg"));
+    };
+    TexturePage& p = open();
+    auto* tree = control<QTreeWidget>(p, kTexShaderTree);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* extra = tree->topLevelItem(1);
+    EXPECT_EQ(extra->text(0), "extra");
+    ASSERT_EQ(extra->childCount(), 3);
+    const TextureInfo& current = tools.state.currentTexture;
+
+    tree->setCurrentItem(extra);
+    EXPECT_EQ(current.textureName, "") << "a pack is no texture";
+    const struct {
+        int child;
+        std::string name, path;
+    } choices[] = {
+        {0, "textures/floor", "textures/extra/floor.tga"},
+        {1, "textures/wall", "textures/base/wall.jpg"},  // chosen under the second pack
+        {2, std::string(80, 'q'), "textures/extra/long.jpg"},  // long names are kept whole
+    };
+    for (const auto& c : choices) {
+        tree->setCurrentItem(extra->child(c.child));
+        EXPECT_EQ(current.textureName, c.name);
+        EXPECT_EQ(current.texturePath, c.path);
+        EXPECT_EQ(control<QLineEdit>(p, kTexName)->text().toStdString(), c.name);
+    }
+
+    press(p, kTexReloadShaders);
+    EXPECT_EQ(reloads, 1);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), "textures/sky");
 }
 
 }  // namespace
