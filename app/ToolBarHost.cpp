@@ -13,6 +13,7 @@
 #include "app/EditorGlobals.h"
 #include "app/Layout.h"
 #include "app/Shell.h"
+#include "app/dialogs/TextureBrowserDialog.h"
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/ToolPages.h"
 #include "views/KeyCodes.h"
@@ -51,6 +52,7 @@ ToolPageContext pageContext(Shell& shell) {
         shaders.build(shell.globals.options.basepath + "/scripts/");
         shaders.logContents();
     };
+    context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);

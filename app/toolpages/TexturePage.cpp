@@ -75,6 +75,10 @@ TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : QWid
 
     preview_ = new TexturePreview(context_.imageCache, this);
     preview_->setFixedHeight(128);
+    preview_->clicked = [this] {
+        if (context_.browseTextures) context_.browseTextures();
+        showCurrentTexture();
+    };
     column->addWidget(preview_);
     name_ = new QLineEdit(this);
     name_->setObjectName(name(kTexName));

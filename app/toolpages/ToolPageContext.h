@@ -25,6 +25,8 @@ struct ToolPageContext {
     std::function<void()> placeSelection;
     // Reads the shader scripts again into texDir.
     std::function<void()> reloadShaders;
+    // The texture browser, run modally (it may change the current texture).
+    std::function<void()> browseTextures;
     // A short warning in the button bar.
     std::function<void(const std::string& text)> showImportantMessage;
     // A key pressed while a page has the focus and none of its fields took it.

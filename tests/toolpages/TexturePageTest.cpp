@@ -2,6 +2,8 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include "PageFixture.h"
 #include "app/toolpages/TexturePage.h"
@@ -194,6 +196,24 @@ TEST_F(TexturePageTest, ChosenShaderTakesTheImageOfTheFirstPackWithItsName) {
     EXPECT_EQ(reloads, 1);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), "textures/sky");
+}
+
+TEST_F(TexturePageTest, PreviewClickBrowsesAndShowsTheChosenTexture) {
+    int browsed = 0;
+    context.browseTextures = [&] {
+        ++browsed;
+        tools.state.currentTexture.textureName = "tex/chosen";
+    };
+    TexturePage& p = open();
+    QWidget* preview = control(p, 1049);
+    ASSERT_NE(preview, nullptr);
+    const QPointF inside(4, 4);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, inside, preview->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(preview, &event);
+    }
+    EXPECT_EQ(browsed, 1);
+    EXPECT_EQ(control<QLineEdit>(p, kTexName)->text(), "tex/chosen");
 }
 
 }  // namespace
