@@ -39,14 +39,14 @@ TEST_F(CommandsTest, ItemsAreEnabledExactlyWhereTheirOperationExists) {
                            kCmdSmooth,       kCmdSnapToGrid,      kCmdLinkToEntity,    kCmdToWorld,
                            kCmdAdjustSelection, kCmdMakeDetail,   kCmdMakeStructural,  kCmdBackground,
                            kCmdEntityHtml,   kCmdMapInspector,    kCmdShaderGenerator, kCmdAbout,
-                           kCmdGameCompile,  kCmdTryLev,          kCmdSettings};
+                           kCmdGameCompile,  kCmdTryLev,          kCmdSettings,        kCmdShapeBuilder,
+                           kCmdTextureBrowser, kCmdTextureReplace, kCmdImportStm,      kCmdImport3ds,
+                           kCmdExportCrb,    kCmdExportStm,       kCmdExport3ds};
     // Grayed by design, or waiting for dialogs and tools not built yet.
     const int disabled[] = {kCmdUndo,           kCmdRedo,         kCmdGroup,          kCmdUngroup,
-                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdShapeBuilder,
-                            kCmdMeshTurnEdge,   kCmdMeshSeparate, kCmdMeshFlip,       kCmdMeshExtrude,
-                            kCmdMeshMakeTriangle, kCmdTextureBrowser, kCmdTextureReplace, kCmdTerrainEditor,
-                            kCmdGameKavak,      kCmdImportStm,      kCmdImport3ds,    kCmdExportCrb,      kCmdExportStm,
-                            kCmdExport3ds};
+                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdMeshTurnEdge,
+                            kCmdMeshSeparate,   kCmdMeshFlip,     kCmdMeshExtrude,    kCmdMeshMakeTriangle,
+                            kCmdTerrainEditor,  kCmdGameKavak};
     for (int command : enabled)
         for (QAction* a : shell->menu().actions(command)) EXPECT_TRUE(a->isEnabled()) << command;
     for (int command : disabled) EXPECT_FALSE(action(command)->isEnabled()) << command;

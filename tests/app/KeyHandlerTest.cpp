@@ -90,10 +90,10 @@ TEST_F(KeyHandlerTest, EachShortcutReachesItsDialogOrChooser) {
         {{kVkControl, 'R'}, {"save:DivuDire: Kaydedilecek Dosya Sec"}},
         {{kVkControl, 'O'}, {"open:DivuDire: Acilacak Dosya Sec"}},
         {{kVkControl, 'E'}, {"message:Hic bi brush secili degil"}},
+        {{kVkControl, 'K'}, {"dialog:180"}},
         // Rows that match and do nothing: no later row (save, grid) may act.
         {{kVkControl, 'T'}, {}},
         {{kVkControl, kVkShift, 'G'}, {}},
-        {{kVkControl, 'K'}, {}},
     };
     for (const auto& c : cases) {
         takeEvents();

@@ -80,10 +80,10 @@ TEST_F(MenuTest, OnlyCommandsWithAHandlerAreEnabled) {
     for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected, kCmdMeshFlip})
         EXPECT_FALSE(action(command)->isEnabled()) << command;
     // A handler added later enables its item.
-    EXPECT_FALSE(action(kCmdShapeBuilder)->isEnabled());
-    shell->commands.add(kCmdShapeBuilder, [](Shell&) {});
+    EXPECT_FALSE(action(kCmdTerrainEditor)->isEnabled());
+    shell->commands.add(kCmdTerrainEditor, [](Shell&) {});
     shell->menu().updateEnabled(shell->commands);
-    EXPECT_TRUE(action(kCmdShapeBuilder)->isEnabled());
+    EXPECT_TRUE(action(kCmdTerrainEditor)->isEnabled());
 }
 
 TEST_F(MenuTest, ClickingABarItemTogglesTheBarAndItsCheckMarkOnce) {
