@@ -73,7 +73,7 @@ TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : QWid
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(3);
 
-    preview_ = new TexturePreview(context_.imageCache, this);
+    preview_ = new TexturePreview(context_.imageCache, [this] { return previewPath(); }, this);
     preview_->setFixedHeight(128);
     preview_->clicked = [this] {
         if (context_.browseTextures) context_.browseTextures();
@@ -246,8 +246,13 @@ void TexturePage::showCurrentTexture() {
     vOffset_->setText(truncatedText(texture.vOffset));
     rotation_->setText(truncatedText(texture.rotation));
     name_->setText(QString::fromStdString(texture.textureName));
+    preview_->update();
+}
+
+std::string TexturePage::previewPath() const {
+    if (!context_.tools || context_.tools->state.currentTexture.texturePath.empty()) return {};
     const std::string base = context_.options ? context_.options->basepath : std::string();
-    preview_->setImagePath(texture.texturePath.empty() ? std::string() : base + "/" + texture.texturePath);
+    return base + "/" + context_.tools->state.currentTexture.texturePath;
 }
 
 void TexturePage::readFields(TextureInfo& texture) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <QWidget>
 
 #include "app/toolpages/ToolPageContext.h"
@@ -46,6 +48,7 @@ private:
     QSpinBox* addSpin(int control, int minimum, int maximum);
     void applyToSelection();
     FaceScope scope() const;
+    std::string previewPath() const;
     void editSelection(void (*edit)(MapDocument&, FaceScope));
     void chooseShader(const QTreeWidgetItem* item);
     void setOperation(int op);

@@ -1,5 +1,7 @@
 #include "app/toolpages/TexturePreview.h"
 
+#include <utility>
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,21 +25,18 @@ QImage toQImage(const ImageCache::View& view) {
 }
 }  // namespace
 
-TexturePreview::TexturePreview(ImageCache* cache, QWidget* parent) : QWidget(parent), cache_(cache) {
+TexturePreview::TexturePreview(ImageCache* cache, PathSource path, QWidget* parent)
+    : QWidget(parent), cache_(cache), path_(std::move(path)) {
     setObjectName("ctl1049");
     setCursor(Qt::PointingHandCursor);
-}
-
-void TexturePreview::setImagePath(const std::string& path) {
-    path_ = path;
-    update();
 }
 
 void TexturePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!cache_ || path_.empty()) return;
-    const auto view = cache_->get(path_);
+    const std::string path = path_ ? path_() : std::string();
+    if (!cache_ || path.empty()) return;
+    const auto view = cache_->get(path);
     if (!view || view->width <= 0 || view->height <= 0) return;
     const QImage image = toQImage(*view);
     // Fitted: as large as the rectangle allows with the image's proportions, centred.

@@ -6,14 +6,13 @@
 
 class ImageCache;
 
-// The texture page's preview (control 1049): a black rectangle with the image of the path it is
-// asked for drawn fitted into it; a missing image leaves it black. A click reports through clicked.
+// The texture page's preview (control 1049): a black rectangle with the image drawn fitted into
+// it; a missing image leaves it black. The path is asked for at every paint, so a repaint of the
+// tool bar shows the texture of the moment. A click reports through clicked.
 class TexturePreview : public QWidget {
 public:
-    TexturePreview(ImageCache* cache, QWidget* parent);
-    // The full image path to show (empty: none); repaints.
-    void setImagePath(const std::string& path);
-    const std::string& imagePath() const { return path_; }
+    using PathSource = std::function<std::string()>;  // the full image path, empty for none
+    TexturePreview(ImageCache* cache, PathSource path, QWidget* parent);
     std::function<void()> clicked;
 
 protected:
@@ -22,5 +21,5 @@ protected:
 
 private:
     ImageCache* cache_;
-    std::string path_;
+    PathSource path_;
 };

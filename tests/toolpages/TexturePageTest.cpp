@@ -4,9 +4,12 @@
 #include <QTreeWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "PageFixture.h"
 #include "app/toolpages/TexturePage.h"
+#include "resources/ImageCache.h"
+#include "resources/Options.h"
 #include "resources/TexDir.h"
 
 namespace {
@@ -214,6 +217,29 @@ TEST_F(TexturePageTest, PreviewClickBrowsesAndShowsTheChosenTexture) {
     }
     EXPECT_EQ(browsed, 1);
     EXPECT_EQ(control<QLineEdit>(p, kTexName)->text(), "tex/chosen");
+}
+
+TEST_F(TexturePageTest, PreviewDrawsTheCurrentImageAtEveryPaintAndBlackWithoutOne) {
+    Options options;
+    options.basepath = DIVUDIRE_SOURCE_DIR "/data";
+    ImageCache cache(options);
+    context.options = &options;
+    context.imageCache = &cache;
+    TexturePage& p = open();
+    QWidget* preview = control(p, 1049);
+    ASSERT_NE(preview, nullptr);
+    const auto centre = [&] {
+        const QImage shot = preview->grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    const struct {
+        const char* path;
+        bool drawn;
+    } cases[] = {{"textures/metal/levha.jpg", true}, {"textures/metal/missing.jpg", false}, {"", false}};
+    for (const auto& c : cases) {
+        tools.state.currentTexture.texturePath = c.path;  // no refresh: the paint asks for the path
+        EXPECT_EQ(centre() != QColor(Qt::black), c.drawn) << c.path;
+    }
 }
 
 }  // namespace
