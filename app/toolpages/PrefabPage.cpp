@@ -6,7 +6,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,9 +40,7 @@ bool isPlainPrefabName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
 }
 
-PrefabPage::PrefabPage(const ToolPageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-    setObjectName("dlg220");
-    setFocusPolicy(Qt::ClickFocus);
+PrefabPage::PrefabPage(const ToolPageContext& context, QWidget* parent) : ToolPage(220, context, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(3);
@@ -111,7 +108,7 @@ void PrefabPage::insertChosen() {
     selection.recount();
     const bool inserted = selection.brushCount + selection.entityCount + selection.meshCount + selection.patchCount > 0;
     if (inserted && context_.placeSelection) context_.placeSelection();
-    if (context_.refresh) context_.refresh();
+    refresh();
 }
 
 void PrefabPage::saveSelection() {
@@ -141,9 +138,4 @@ void PrefabPage::saveSelection() {
 
 void PrefabPage::warn(const std::string& text) const {
     if (context_.showImportantMessage) context_.showImportantMessage(text);
-}
-
-void PrefabPage::keyPressEvent(QKeyEvent* event) {
-    if (context_.keyPressed) context_.keyPressed(*event);
-    else QWidget::keyPressEvent(event);
 }

@@ -2,9 +2,7 @@
 #include <string>
 #include <vector>
 
-#include <QWidget>
-
-#include "app/toolpages/ToolPageContext.h"
+#include "app/toolpages/ToolPage.h"
 
 class QLineEdit;
 class QListWidget;
@@ -17,7 +15,7 @@ enum PrefabPageControl : int {
 
 // The prefab page: the prefabs of the prefab directory, inserting the chosen one and saving the
 // selection as a new one.
-class PrefabPage : public QWidget {
+class PrefabPage : public ToolPage {
 public:
     PrefabPage(const ToolPageContext& context, QWidget* parent);
 
@@ -28,13 +26,9 @@ public:
     // The selection saved under the typed name, asking before an existing prefab is replaced.
     void saveSelection();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void warn(const std::string& text) const;
 
-    ToolPageContext context_;
     QListWidget* list_ = nullptr;
     QLineEdit* name_ = nullptr;
 };

@@ -6,7 +6,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,9 +65,7 @@ QMenu* makeMenu(const char* objectName, const Items& items, QWidget* parent, con
 }
 }  // namespace
 
-TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-    setObjectName("dlg117");
-    setFocusPolicy(Qt::ClickFocus);
+TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : ToolPage(117, context, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(3);
@@ -91,26 +88,25 @@ TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : QWid
         const char* label;
         QLineEdit** field;
         int control;
+        QSpinBox** spin;
+        int spinControl, minimum, maximum;
     } fields[] = {
-        {"U Scale:", &uScale_, kTexUScale},    {"V Scale:", &vScale_, kTexVScale},
-        {"U Offset:", &uOffset_, kTexUOffset}, {"V Offset:", &vOffset_, kTexVOffset},
-        {"Donme:", &rotation_, kTexRotation},
+        {"U Scale:", &uScale_, kTexUScale, &uScaleSpin_, kTexUScaleSpin, -10000, 10000},
+        {"V Scale:", &vScale_, kTexVScale, &vScaleSpin_, kTexVScaleSpin, -10000, 10000},
+        {"U Offset:", &uOffset_, kTexUOffset, &uOffsetSpin_, kTexUOffsetSpin, -1000, 1000},
+        {"V Offset:", &vOffset_, kTexVOffset, &vOffsetSpin_, kTexVOffsetSpin, -1000, 1000},
+        {"Donme:", &rotation_, kTexRotation, &rotationSpin_, kTexRotationSpin, 0, 360},
     };
     int row = 0;
     for (const auto& entry : fields) {
         grid->addWidget(new QLabel(entry.label, this), row, 0);
         *entry.field = addField(entry.control);
         grid->addWidget(*entry.field, row, 1);
+        *entry.spin = addSpin(entry.spinControl, entry.minimum, entry.maximum);
+        grid->addWidget(*entry.spin, row, 2);
         ++row;
     }
-    uScaleSpin_ = addSpin(kTexUScaleSpin, -10000, 10000);
-    vScaleSpin_ = addSpin(kTexVScaleSpin, -10000, 10000);
-    uOffsetSpin_ = addSpin(kTexUOffsetSpin, -1000, 1000);
-    vOffsetSpin_ = addSpin(kTexVOffsetSpin, -1000, 1000);
-    rotationSpin_ = addSpin(kTexRotationSpin, 0, 360);
     rotationSpin_->setWrapping(true);
-    QSpinBox* spins[] = {uScaleSpin_, vScaleSpin_, uOffsetSpin_, vOffsetSpin_, rotationSpin_};
-    for (int i = 0; i < 5; ++i) grid->addWidget(spins[i], i, 2);
     column->addLayout(grid);
 
     // A typed scale moves its spin; the offsets and the rotation are the buddies of theirs.
@@ -275,13 +271,13 @@ void TexturePage::applyToSelection() {
     if (context_.tools->selection) {
         applyTextureToSelection(context_.tools->selection->document, texture, scope());
     }
-    if (context_.refresh) context_.refresh();
+    refresh();
 }
 
 void TexturePage::editSelection(void (*edit)(MapDocument&, FaceScope)) {
     if (!context_.tools || !context_.tools->selection) return;
     edit(context_.tools->selection->document, scope());
-    if (context_.refresh) context_.refresh();
+    refresh();
 }
 
 // The texture work mode edits the selected faces, every other mode the faces of selected brushes.
@@ -309,9 +305,4 @@ void TexturePage::showOperation() {
     operation_->setText(op >= 0 && op < 6 ? kOperationCaptions[op] : "");
     orientation_->setText(orientation >= 0 && orientation < 3 ? kOrientationItems[orientation] : "");
     orientation_->setEnabled(op == static_cast<int>(TextureOp::ApplyOrientation));
-}
-
-void TexturePage::keyPressEvent(QKeyEvent* event) {
-    if (context_.keyPressed) context_.keyPressed(*event);
-    else QWidget::keyPressEvent(event);
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include <string>
 
-#include <QWidget>
-
-#include "app/toolpages/ToolPageContext.h"
+#include "app/toolpages/ToolPage.h"
 #include "edit/TextureAlign.h"
 
 class QLineEdit;
@@ -25,7 +23,7 @@ enum TexturePageControl : int {
 
 // The texture page: the current texture's preview, name and parameters, the fit, flip and apply
 // buttons for the selection, and the texture work mode's operation and orientation.
-class TexturePage : public QWidget {
+class TexturePage : public ToolPage {
 public:
     TexturePage(const ToolPageContext& context, QWidget* parent);
 
@@ -40,9 +38,6 @@ public:
     QMenu* operationMenu() const { return operationMenu_; }
     QMenu* orientationMenu() const { return orientationMenu_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QLineEdit* addField(int control);
     QSpinBox* addSpin(int control, int minimum, int maximum);
@@ -55,7 +50,6 @@ private:
     void setOrientation(int orientation);
     void showOperation();
 
-    ToolPageContext context_;
     TexturePreview* preview_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit *uScale_ = nullptr, *vScale_ = nullptr, *uOffset_ = nullptr, *vOffset_ = nullptr,

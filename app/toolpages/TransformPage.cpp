@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,9 +54,7 @@ std::optional<Vector3> readAxes(QLineEdit* const fields[3], QCheckBox* const box
 }
 }  // namespace
 
-TransformPage::TransformPage(const ToolPageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
-    setObjectName("dlg161");
-    setFocusPolicy(Qt::ClickFocus);
+TransformPage::TransformPage(const ToolPageContext& context, QWidget* parent) : ToolPage(161, context, parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(3);
@@ -85,7 +82,7 @@ TransformPage::TransformPage(const ToolPageContext& context, QWidget* parent) : 
     } axisGroups[] = {
         {"(%) Scale", kTrScaleX, kTrScaleCheckX, kTrScaleApply, {"50", "50", "50"}, scale_, scaleAxis_,
          &TransformPage::scale},
-        {"Move", kTrMoveX, kTrMoveCheckX, kTrMoveApply, {"0", "0", "12"}, move_, moveAxis_, &TransformPage::move},
+        {"Move", kTrMoveX, kTrMoveCheckX, kTrMoveApply, {"0", "0", "12"}, move_, moveAxis_, &TransformPage::translate},
     };
     for (const auto& group : axisGroups) {
         auto* grid = new QGridLayout(addGroup(this, column, group.title));
@@ -147,13 +144,13 @@ void TransformPage::rotate(char axis) {
     const auto degrees = readFieldFloat(angle_->text());
     if (!degrees || !context_.tools || !context_.tools->selection) return;
     rotateSelection(*context_.tools->selection, axis, *degrees * kRadiansPerDegree);
-    finish();
+    refresh();
 }
 
 void TransformPage::mirror(char axis) {
     if (!context_.tools || !context_.tools->selection) return;
     mirrorSelection(*context_.tools->selection, axis);
-    finish();
+    refresh();
 }
 
 void TransformPage::scale() {
@@ -164,15 +161,15 @@ void TransformPage::scale() {
                           std::max(percent->y, kSmallestScalePercent) / 100.0f,
                           std::max(percent->z, kSmallestScalePercent) / 100.0f};
     scaleSelection(*context_.tools->selection, mask, factors);
-    finish();
+    refresh();
 }
 
-void TransformPage::move() {
+void TransformPage::translate() {
     AxisMask mask{};
     const auto delta = readAxes(move_, moveAxis_, 0.0f, mask);
     if (!delta || !context_.tools || !context_.tools->selection) return;
     moveSelection(*context_.tools->selection, *delta, mask);
-    finish();
+    refresh();
 }
 
 void TransformPage::skew(int side) {
@@ -188,14 +185,5 @@ void TransformPage::skew(int side) {
         }
     }
     skewSelection(*context_.tools->selection, side, Vector3{shear[0], shear[1], shear[2]});
-    finish();
-}
-
-void TransformPage::finish() {
-    if (context_.refresh) context_.refresh();
-}
-
-void TransformPage::keyPressEvent(QKeyEvent* event) {
-    if (context_.keyPressed) context_.keyPressed(*event);
-    else QWidget::keyPressEvent(event);
+    refresh();
 }

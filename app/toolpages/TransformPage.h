@@ -1,7 +1,5 @@
 #pragma once
-#include <QWidget>
-
-#include "app/toolpages/ToolPageContext.h"
+#include "app/toolpages/ToolPage.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -20,23 +18,18 @@ enum TransformPageControl : int {
 };
 
 // The transform page: rotate, mirror, scale, move and skew the selection by typed amounts.
-class TransformPage : public QWidget {
+class TransformPage : public ToolPage {
 public:
     TransformPage(const ToolPageContext& context, QWidget* parent);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLineEdit* addField(int control, const char* text);
     void rotate(char axis);
     void mirror(char axis);
     void scale();
-    void move();
+    void translate();
     void skew(int side);
-    void finish();
 
-    ToolPageContext context_;
     QLineEdit* angle_ = nullptr;
     QLineEdit* skewAmount_ = nullptr;
     QLineEdit* scale_[3] = {};
