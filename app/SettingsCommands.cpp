@@ -10,11 +10,7 @@ namespace {
 int runSettings(Shell& shell) {
     EditorGlobals& g = shell.globals;
     SettingsEffects effects;
-    effects.reloadShaders = [&g] {
-        g.texDir.clear();
-        g.texDir.build(g.options.basepath + "/scripts/");
-        g.texDir.logContents();
-    };
+    effects.reloadShaders = [&shell] { shell.ReloadShaders(); };
     // Texture lock, grab from centre and the grid reach the selection through its own copy.
     effects.refresh = [&shell] {
         shell.SyncEditSettings();

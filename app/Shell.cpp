@@ -96,9 +96,7 @@ void Shell::startUp(const std::string& currentDirectory) {
 
     globals.entDefs.loadIcons(globals.texMgr, state.iconsDir);
 
-    globals.texDir.clear();
-    globals.texDir.build(globals.options.basepath + "/scripts/");
-    globals.texDir.logContents();
+    ReloadShaders();
 
     ToolState& tools = state.tools();
     TextureInfo& texture = tools.currentTexture;
@@ -396,6 +394,12 @@ void Shell::RefreshViewsAndStatus() {
     state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
     const Vector3 extent = state.tools().regionCorner - state.tools().regionAnchor;
     state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
+}
+
+void Shell::ReloadShaders() {
+    globals.texDir.clear();
+    globals.texDir.build(globals.options.basepath + "/scripts/");
+    globals.texDir.logContents();
 }
 
 void Shell::SyncEditSettings() {

@@ -89,6 +89,8 @@ public:
     // Copies the options the selection and transforms read (grid, grab from centre, texture lock,
     // patch densities) and the entity class boxes into the selection.
     void SyncEditSettings();
+    // Reads the shader scripts under basepath + "/scripts/" again and logs what they hold.
+    void ReloadShaders();
 
     // Menu command dispatch; unknown numbers do nothing.
     void HandleCommand(int command);

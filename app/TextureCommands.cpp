@@ -15,11 +15,7 @@ namespace {
 int runBrowser(Shell& shell) {
     EditorGlobals& g = shell.globals;
     TextureBrowserEffects effects;
-    effects.reloadShaders = [&g] {
-        g.texDir.clear();
-        g.texDir.build(g.options.basepath + "/scripts/");
-        g.texDir.logContents();
-    };
+    effects.reloadShaders = [&shell] { shell.ReloadShaders(); };
     effects.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
     const int result = RunTextureBrowser(shell.dialogParent(), g.texDir, g.imageCache, g.options,
                                          shell.state.tools().currentTexture, effects);

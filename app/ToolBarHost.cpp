@@ -46,12 +46,7 @@ ToolPageContext pageContext(Shell& shell) {
         shell.PlaceSelectionAtViewCentre();
         shell.ShowBounds();
     };
-    context.reloadShaders = [&shell] {
-        TexDir& shaders = shell.globals.texDir;
-        shaders.clear();
-        shaders.build(shell.globals.options.basepath + "/scripts/");
-        shaders.logContents();
-    };
+    context.reloadShaders = [&shell] { shell.ReloadShaders(); };
     context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.keyPressed = [&shell](const QKeyEvent& event) {
