@@ -1,3 +1,5 @@
+// Test main for the programs that drive Qt widgets: one QApplication (offscreen unless a display
+// is chosen) and the C number format, as the editor itself uses.
 #include <clocale>
 
 #include <QApplication>
