@@ -173,6 +173,26 @@ bool faceOnPlane(const Brush& brush, const PlaneDef& plane) {
     return false;
 }
 
+std::vector<PlaneDef> boxPlanes(const Vector3& mn, const Vector3& mx, const TextureInfo& t) {
+    auto plane = [&t](const Vector3& normal, const Vector3& p1, const Vector3& p2, const Vector3& p3) {
+        PlaneDef def;
+        def.normal = normal;
+        def.p[0] = p1;
+        def.p[1] = p2;
+        def.p[2] = p3;
+        def.texture = t;
+        return def;
+    };
+    return {
+        plane({-1, 0, 0}, {mn.x, mn.y, mn.z}, {mn.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}),
+        plane({1, 0, 0}, {mx.x, mx.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}),
+        plane({0, -1, 0}, {mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mn.y, mx.z}),
+        plane({0, 1, 0}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}),
+        plane({0, 0, -1}, {mn.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z}),
+        plane({0, 0, 1}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}, {mn.x, mn.y, mx.z}),
+    };
+}
+
 PlaneDef planeFromFace(const Face& face) {
     PlaneDef p;
     p.normal = face.normal;

@@ -39,5 +39,8 @@ bool clipBrush(Brush& brush, const PlaneDef& plane);
 bool brushSeparates(const Brush& x, const Brush& y);
 bool brushesIntersect(const Brush& x, const Brush& y);
 bool boundsOverlap(const Brush& a, const Brush& b, float margin);
+// The six planes of the axis-aligned box between mn and mx (faces -x, +x, -y, +y, -z, +z), each
+// with the given texture.
+std::vector<PlaneDef> boxPlanes(const Vector3& mn, const Vector3& mx, const TextureInfo& texture);
 // Plane through a face: its normal, first three points and texture.
 PlaneDef planeFromFace(const Face& face);

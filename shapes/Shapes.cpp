@@ -32,17 +32,6 @@ PlaneDef planeThrough(const Vector3& p1, const Vector3& p2, const Vector3& p3, c
     return plane(planeNormalFromPoints(p1, p2, p3), p1, p2, p3, texture);
 }
 
-// The six planes of the axis-aligned box between mn and mx.
-std::vector<PlaneDef> boxPlanes(const Vector3& mn, const Vector3& mx, const TextureInfo& t) {
-    return {
-        plane({-1, 0, 0}, {mn.x, mn.y, mn.z}, {mn.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}, t),
-        plane({1, 0, 0}, {mx.x, mx.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, t),
-        plane({0, -1, 0}, {mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mn.y, mx.z}, t),
-        plane({0, 1, 0}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}, t),
-        plane({0, 0, -1}, {mn.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z}, t),
-        plane({0, 0, 1}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}, {mn.x, mn.y, mx.z}, t),
-    };
-}
 
 // Horizontal planes at z through the box's x and y corners.
 PlaneDef floorPlane(const Vector3& mn, const Vector3& mx, float z, const TextureInfo& t) {

@@ -50,17 +50,6 @@ void placeEntityFromDialog(ToolContext& tools) {
     tools.selection->document.appendEntity(*keys);
 }
 
-PlaneDef boxPlane(const Vector3& normal, const Vector3& p1, const Vector3& p2, const Vector3& p3,
-                  const TextureInfo& texture) {
-    PlaneDef plane;
-    plane.normal = normal;
-    plane.p[0] = p1;
-    plane.p[1] = p2;
-    plane.p[2] = p3;
-    plane.texture = texture;
-    return plane;
-}
-
 }  // namespace
 
 void PickAction(ToolContext& tools, const Vector3& origin, const Vector3& direction, const Modifiers& keys) {
@@ -107,14 +96,7 @@ bool PlaceBoxBrush(ToolContext& tools, const Vector3& a, const Vector3& b, const
         if (!(mx[axis] - mn[axis] >= kMinBoxExtent)) return false;
 
     const TextureInfo& t = texture;
-    const std::vector<PlaneDef> planes = {
-        boxPlane({-1, 0, 0}, {mn.x, mn.y, mn.z}, {mn.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}, t),
-        boxPlane({1, 0, 0}, {mx.x, mx.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, t),
-        boxPlane({0, -1, 0}, {mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mx.x, mn.y, mx.z}, t),
-        boxPlane({0, 1, 0}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}, t),
-        boxPlane({0, 0, -1}, {mn.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z}, t),
-        boxPlane({0, 0, 1}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}, {mn.x, mn.y, mx.z}, t),
-    };
+    const std::vector<PlaneDef> planes = boxPlanes(mn, mx, t);
     Brush brush;
     buildBrush(brush, planes);
     const int orientation = std::clamp(tools.state.textureOrientation, 0, 2);
