@@ -17,6 +17,7 @@
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Shell.h"
+#include "bench/gui_bench_main.h"
 #include "bench/views_brush_field.h"
 #include "views/OrthoView.h"
 #include "views/PerspectiveView.h"
@@ -109,12 +110,4 @@ BENCHMARK(BM_OpenLargeMapNoPaint)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runGuiBenchmarks(argc, argv); }

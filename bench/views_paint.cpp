@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/gui_bench_main.h"
 #include "bench/views_brush_field.h"
 #include "core/MapDocument.h"
 #include "resources/ImageCache.h"
@@ -139,11 +140,5 @@ BENCHMARK(BM_OrthoWirePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    theScene.reset();  // the views go before the application
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] { theScene.reset(); });  // the views go before the application
 }
