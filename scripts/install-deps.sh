@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the editor need (only what is missing).
 set -euo pipefail
-packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqt6opengl6-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri libjpeg-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
