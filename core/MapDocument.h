@@ -26,6 +26,13 @@ public:
     ProgressCallback progress;
 
     size_t entityCount() const { return entities.size(); }
+
+    // Raised by every change to the document's content; views, pages and caches compare it to
+    // tell when to refresh. selectionRevision is raised by every change of a selected flag.
+    uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
+    uint64_t selectionRevision() const { return selectionRevision_; }
+    void touchSelection() { ++selectionRevision_; }
     Entity& world() { return entities.front(); }
 
     void clear();
@@ -46,6 +53,10 @@ public:
     bool loadFromText(const std::string& text);
     bool save(const std::string& path) const;
     std::string saveToText() const;
+
+private:
+    uint64_t revision_ = 0;
+    uint64_t selectionRevision_ = 0;
 };
 
 // Editor tessellation densities used when nothing else is configured.
