@@ -1,5 +1,7 @@
 #include "core/MapDocument.h"
 
+#include <atomic>
+
 #include <strings.h>
 
 #include "core/Console.h"
@@ -136,4 +138,9 @@ void MapDocument::mergeDocument(MapDocument& source) {
         for (const Mesh& m : e.meshes) w.addMesh(m);
         for (const Patch& p : e.patches) w.addPatch(p);
     }
+}
+
+uint64_t MapDocument::nextRevision() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
 }

@@ -29,10 +29,13 @@ public:
 
     // Raised by every change to the document's content; views, pages and caches compare it to
     // tell when to refresh. selectionRevision is raised by every change of a selected flag.
+    // Both come from one process-wide counter, so a document replaced by another (or by a
+    // fresh one) never repeats a number a cache has already seen.
     uint64_t revision() const { return revision_; }
-    void touch() { ++revision_; }
+    void touch() { revision_ = nextRevision(); }
     uint64_t selectionRevision() const { return selectionRevision_; }
-    void touchSelection() { ++selectionRevision_; }
+    void touchSelection() { selectionRevision_ = nextRevision(); }
+    static uint64_t nextRevision();
     Entity& world() { return entities.front(); }
 
     void clear();
@@ -55,8 +58,8 @@ public:
     std::string saveToText() const;
 
 private:
-    uint64_t revision_ = 0;
-    uint64_t selectionRevision_ = 0;
+    uint64_t revision_ = nextRevision();
+    uint64_t selectionRevision_ = nextRevision();
 };
 
 // Editor tessellation densities used when nothing else is configured.
