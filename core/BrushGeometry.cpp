@@ -100,6 +100,7 @@ void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
         cleanPolygon(face);
         if (face.points.size() > 2) {
             face.texture = planes[i].texture;
+            face.setPlanePoints(planes[i].p, face.normal);
             brush.addFace(std::move(face));
         }
     }
@@ -236,6 +237,13 @@ std::vector<PlaneDef> boxPlanes(const Vector3& mn, const Vector3& mx, const Text
 PlaneDef planeFromFace(const Face& face) {
     PlaneDef p;
     p.normal = face.normal;
+    if (face.planePointsFit()) {
+        // The points the face was built from are exact; its float polygon is not.
+        for (int i = 0; i < 3; ++i) p.p[i] = face.planePoints[i];
+        p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+        p.texture = face.texture;
+        return p;
+    }
     for (int i = 0; i < 3 && i < static_cast<int>(face.points.size()); ++i) p.p[i] = face.points[i];
     p.texture = face.texture;
     return p;
