@@ -260,6 +260,8 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     log_progress(log, "Begin Pre Proc...");
     workspace.shadowTests = 0;
     workspace.lights = gather_lights(document, log);
+    // Without a light every lightmap stays black; say so where the user looks for problems.
+    if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
     prepare_face_groups(workspace, voxels, document, threads);
     log_progress(log, "Begin Find LMap RAD...");
     light_face_groups(workspace, rays, threads);
