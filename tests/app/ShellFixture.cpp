@@ -22,18 +22,6 @@ QApplication& testApplication() {
     return *application;
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
 void ShellTest::SetUp() {
     testApplication();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -12,14 +12,15 @@
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Shell.h"
+#include "tests/support/FileText.h"
 
 class QApplication;
 
 // The one QApplication of the test program (made on first use, so listing the tests needs no display).
 QApplication& testApplication();
 
-std::string readWholeFile(const std::filesystem::path& path);
-void writeWholeFile(const std::filesystem::path& path, const std::string& text);
+inline constexpr auto& readWholeFile = testsupport::readFile;
+inline constexpr auto& writeWholeFile = testsupport::writeFile;
 
 // A fresh working directory and a shell started with the headless platform. The options file points
 // into the sample game directory unless a test writes another before calling start().
