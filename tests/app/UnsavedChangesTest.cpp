@@ -16,12 +16,15 @@ constexpr const char* kNotSaved = "Harita kaydedilmedi; islem iptal edildi.";
 
 std::string worldOnly() { return "{\n\"classname\" \"worldspawn\"\n}\n"; }
 
-size_t brushesIn(const std::string& path) {
-    MapDocument document;
-    if (!document.load(path)) return 0;
+size_t countBrushes(const MapDocument& document) {
     size_t n = 0;
     for (const Entity& e : document.entities) n += e.brushes.size();
     return n;
+}
+
+size_t brushesIn(const std::string& path) {
+    MapDocument document;
+    return document.load(path) ? countBrushes(document) : 0;
 }
 
 class UnsavedChangesTest : public ShellTest {
@@ -31,17 +34,13 @@ protected:
         writeSampleOptions("toolbaron 0\ndlgbaron 0\n");
         start();
     }
-    std::string title() const { return shell->mainWindow()->windowTitle().toStdString(); }
     // An edit as the editing commands make it: a brush, and the document's revision raised.
     void edit() {
         addBox({0, 0, 0}, {64, 64, 64});
         globals->document.touch();
     }
-    size_t brushCount() const {
-        size_t n = 0;
-        for (const Entity& e : globals->document.entities) n += e.brushes.size();
-        return n;
-    }
+    size_t brushCount() const { return countBrushes(globals->document); }
+    std::string title() const { return shell->mainWindow()->windowTitle().toStdString(); }
 };
 
 TEST_F(UnsavedChangesTest, TitleMarksChangesUntilTheyAreSaved) {
