@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         Shell shell(globals, platform);
         shell.startUp(QDir::currentPath().toStdString());
         // A recovered autosave is not thrown away for the map named on the command line unasked.
-        if (arguments.size() == 2 && mayDiscardDocument(shell)) shell.OpenMap(QFileInfo(arguments[1]).absoluteFilePath().toStdString());
+        if (arguments.size() == 2 && mayDiscardDocument(shell))
+            shell.OpenMap(QFileInfo(arguments[1]).absoluteFilePath().toStdString());
         code = shell.run();
     }
     return code;
