@@ -8,6 +8,7 @@
 #include "compiler/CompileJob.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +40,11 @@ JobRun compile(const MapDocument& doc, const std::string& levPath) {
 class CompileJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("divudire_job_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder.path();
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    testsupport::TempFolder folder;
     fs::path dir;
 };
 
@@ -206,7 +205,8 @@ TEST_F(CompileJobTest, BadInputEndsTheCompileInOrder) {
     notWorld.entities[0].setKey("classname", "func_group");
     MapDocument enormous;
     enormous.entities.push_back(testmap::entityOf("worldspawn"));
-    enormous.entities[0].brushes.push_back(testmap::box({-1e7f, -1e7f, -1e7f}, {1e7f, 1e7f, 1e7f}));
+    enormous.entities[0].brushes.push_back(testmap::box({-1e7f, -1e7f, -1e7f}, {-1e7f + 64, -1e7f + 64, -1e7f + 64}));
+    enormous.entities[0].brushes.push_back(testmap::box({1e7f - 64, 1e7f - 64, 1e7f - 64}, {1e7f, 1e7f, 1e7f}));
     MapDocument odd = testmap::rooms(10, 5);
     odd.entities[0].brushes[2].faces[1].points[0] = {std::nanf(""), 0, 0};
     odd.entities[0].brushes[3].faces.clear();
