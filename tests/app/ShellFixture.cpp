@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <clocale>
 
 #include "app/StatusBar.h"
@@ -35,6 +36,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
+    if (shell && shell->isShutDown()) letShutdownEnd();
     shell.reset();
     globals.reset();
     setConsoleSink({});
@@ -49,6 +51,11 @@ void ShellTest::writeSampleOptions(const std::string& extraLines) {
 void ShellTest::start() {
     shell = std::make_unique<Shell>(*globals, platform);
     shell->startUp(dir.string());
+}
+
+void ShellTest::letShutdownEnd() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void ShellTest::press(std::initializer_list<int> keys) {

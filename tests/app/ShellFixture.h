@@ -32,6 +32,9 @@ protected:
     // divudire.ini naming the sample game directory's base path and definition file.
     void writeSampleOptions(const std::string& extraLines = "");
     void start();
+    // Shutdown ends every event loop until the application's own loop has run once: runs it and
+    // stops it, so that later modal dialogs run again. TearDown does it after a shutdown.
+    static void letShutdownEnd();
 
     // Holds the keys (as a view's key-down does), presses the last one, releases them all.
     void press(std::initializer_list<int> keys);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,6 +170,29 @@ TEST_F(CompileJobTest, PartsLeftByAnEarlierCompileNeverEnterTheLev) {
     bool reported = false;
     for (const std::string& e : r.errors) reported |= e.find(p.bsp) != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(CompileJobTest, AMapWithoutAnyLightIsReportedAmongTheErrors) {
+    const std::string line = "Haritada hic isik yok: seviye karanlik olacak";
+    MapDocument areaOnly = testmap::rooms(10, 2);
+    for (Face& f : areaOnly.entities[0].brushes[0].faces)
+        if (f.normal.z > 0.9f) f.texture.surface = "lite 255 255 255 50";  // the floor's top
+    MapDocument zeroLight = testmap::rooms(10, 2);
+    zeroLight.entities.push_back(testmap::entityOf("isik_lamba"));  // no "_light": lights nothing
+    struct Case {
+        const char* what;
+        MapDocument doc;
+        bool reported;
+    } cases[] = {{"no light entity", testmap::rooms(10, 2), true},
+                 {"empty map", MapDocument(), true},
+                 {"point lights", testmap::rooms(10, 2, true), false},
+                 {"a light-emitting face only", areaOnly, false},
+                 {"a lamp of intensity 0 is still a light", zeroLight, false}};
+    for (const Case& c : cases) {
+        JobRun r = compile(c.doc, path("dark.lev"));
+        EXPECT_TRUE(r.written) << c.what;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), line), c.reported ? 1 : 0) << c.what;
+    }
 }
 
 TEST_F(CompileJobTest, BadInputEndsTheCompileInOrder) {
