@@ -1,24 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "patch/Patch.h"
+#include "tests/patch/patch_fixtures.h"
 
 namespace {
 
-// A flat patch in the z = 0 plane, spacing 8 units, s and t running 0..1.
-Patch flatPatch(int rows, int columns) {
-    Patch p;
-    p.rows = rows;
-    p.columns = columns;
-    p.points.resize(static_cast<size_t>(rows * columns));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            PatchPoint& pt = p.at(r, c);
-            pt.setPosition({8.0f * c, 8.0f * r, 0.0f});
-            pt.s = static_cast<float>(c) / (columns - 1);
-            pt.t = static_cast<float>(r) / (rows - 1);
-        }
-    return p;
-}
+using patchfix::flatPatch;
 
 struct TessCase {
     int rows, columns, n, m;
