@@ -27,6 +27,11 @@ VertexWeldGrid::Key VertexWeldGrid::keyOf(const Vector3& p) {
     return {cell(p.x), cell(p.y), cell(p.z)};
 }
 
+VertexWeldGrid::VertexWeldGrid(const Mesh& existing) {
+    for (size_t i = 0; i < existing.vertices.size(); ++i)
+        cells_[keyOf(existing.vertices[i].position)].push_back(static_cast<uint32_t>(i));
+}
+
 uint32_t VertexWeldGrid::addVertex(Mesh& mesh, const Vector3& position) {
     const Key k = keyOf(position);
     uint32_t best = UINT32_MAX;

@@ -67,6 +67,9 @@ struct Mesh {
 // neighbouring cells. Valid only while the mesh's vertices are not moved or removed.
 class VertexWeldGrid {
 public:
+    VertexWeldGrid() = default;
+    // Starts from the mesh's present vertices, so that later adds weld to them as well.
+    explicit VertexWeldGrid(const Mesh& existing);
     uint32_t addVertex(Mesh& mesh, const Vector3& position);
 
 private:
