@@ -68,8 +68,8 @@ size_t splitSelectedEdges(Mesh& mesh) {
 
     std::vector<MeshTriangle> old = std::move(mesh.triangles);
     mesh.triangles.clear();
-    mesh.edges.clear();
-    MeshBuilder builder(mesh);
+    mesh.triangles.reserve(old.size() + selected.size() * 2);
+    VertexWeldGrid weld(mesh);
     size_t split = 0;
     for (const MeshTriangle& t : old) {
         int side = -1;
@@ -79,19 +79,21 @@ size_t splitSelectedEdges(Mesh& mesh) {
             if (found != selected.end() && found->second < first) first = found->second, side = k;
         }
         if (side < 0) {
-            builder.addTriangle(t);
+            mesh.triangles.push_back(t);
             continue;
         }
         const Corner a = corner(t, side), b = corner(t, (side + 1) % 3), c = corner(t, (side + 2) % 3);
         const Vector3 at = (mesh.vertices[a.v].position + mesh.vertices[b.v].position) * 0.5f;
-        const Corner m{builder.addVertex(at), middle(a.st, b.st), middle(a.lightmap, b.lightmap)};
+        const Corner m{weld.addVertex(mesh, at), middle(a.st, b.st), middle(a.lightmap, b.lightmap)};
         MeshTriangle half = t;
         setCorners(half, a, m, c);
-        builder.addTriangle(half);
+        mesh.triangles.push_back(half);
         setCorners(half, m, b, c);
-        builder.addTriangle(half);
+        mesh.triangles.push_back(half);
         ++split;
     }
+    // Adding the triangles one by one would list the same edges in the same order.
+    mesh.rebuildEdges();
     finish(mesh);
     return split;
 }
