@@ -28,6 +28,12 @@ std::vector<std::vector<LVec>> referenceCorners(const std::vector<PlaneDef>& pla
         d[i] = ldot(abc[i], p0);
         const long double len = std::sqrt(ldot(abc[i], abc[i]));
         out[i] = {-abc[i].x / len, -abc[i].y / len, -abc[i].z / len};
+        // The declared normal says which way the plane faces, whatever the points' winding.
+        if (ldot(out[i], lv(planes[i].normal)) < 0) {
+            out[i] = {-out[i].x, -out[i].y, -out[i].z};
+            abc[i] = {-abc[i].x, -abc[i].y, -abc[i].z};
+            d[i] = -d[i];
+        }
         outD[i] = ldot(out[i], p0);
     }
     std::vector<std::vector<LVec>> faces(n);
@@ -89,7 +95,8 @@ std::vector<PlaneDef> tetrahedron(const Vector3& at, std::mt19937& rng, float sp
 std::vector<PlaneDef> sliver(const Vector3& at, float lean) {
     auto planes = boxPlanes(at, at + Vector3{512, 256, 8});
     const Vector3 top = at + Vector3{0, 0, 8};
-    planes[0] = planeOf(top, top + Vector3{0, 256, 0}, top + Vector3{512, 0, -lean});
+    for (PlaneDef& p : planes)
+        if (p.normal.z > 0.5f) p = planeOf(top, top + Vector3{0, 256, 0}, top + Vector3{512, 0, -lean});
     return planes;
 }
 

@@ -18,6 +18,20 @@
 
 namespace fixtures {
 
+// A plane through normal * distance, with three points spanning it.
+inline PlaneDef plane(const Vector3& normal, float distance, const std::string& texture) {
+    PlaneDef p;
+    p.normal = normal;
+    Vector3 a = std::fabs(normal.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+    Vector3 u = normalized(cross(normal, a)), v = cross(normal, u);
+    p.p[0] = normal * distance;
+    p.p[1] = p.p[0] + u * 16.0f;
+    p.p[2] = p.p[0] + v * 16.0f;
+    p.texture.textureName = texture;
+    p.texture.texturePath = texture;
+    return p;
+}
+
 // Axis-aligned box; the faces are -x, +x, -y, +y, -z, +z with textures "<texture>0" .. "<texture>5".
 inline Brush box(const Vector3& min, const Vector3& max, const std::string& texture = "tex/wall") {
     Brush b = testsupport::boxBrush(min, max, texture);
