@@ -23,13 +23,12 @@ constexpr int kLetterDrop = 4;
 
 }  // namespace
 
-PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : QOpenGLWidget(parent), shared_(shared) {
+PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : GlViewWidget(parent), shared_(shared) {
     setObjectName(kWindowClass);
     setWindowTitle(kTitle);
     setFormat(viewSurfaceFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
     textures_ = std::make_unique<GlTextureBackend>([this] { return makeContextCurrent(); });
     if (shared_.texMgr != nullptr) shared_.texMgr->setGpu(textures_.get());
 }

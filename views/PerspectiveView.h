@@ -1,5 +1,5 @@
 #pragma once
-#include <QOpenGLWidget>
+#include "views/GlViewWidget.h"
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
@@ -11,7 +11,7 @@ class GlTextureBackend;
 class TexMgr;
 
 // The perspective view; object name "TNChildGLPers". The editor's textures live in its context.
-class PerspectiveView : public QOpenGLWidget {
+class PerspectiveView : public GlViewWidget {
 public:
     static constexpr const char* kWindowClass = "TNChildGLPers";
     static constexpr const char* kTitle = "Pers";
@@ -42,7 +42,6 @@ public:
     int cursorId() const { return cursorId_; }
 
     void drawViewText(int x, int y, const std::string& text) const;
-    void redraw() { update(); }
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
     bool contextFailed() const { return contextFailed_; }
