@@ -41,11 +41,19 @@ protected:
     }
     std::array<GlViewWidget*, 4> views() const { return {h.xy.get(), h.xz.get(), h.yz.get(), h.pers.get()}; }
 
-    // Runs the event loop until every scheduled frame is painted.
-    static void settle() {
-        QElapsedTimer timer;
+    // Runs the event loop until no view has painted for a while (a loaded machine is slow).
+    void settle() const {
+        QElapsedTimer timer, quiet;
         timer.start();
-        while (timer.elapsed() < 150) QCoreApplication::processEvents();
+        quiet.start();
+        std::array<int, 4> seen = frames();
+        while (quiet.elapsed() < 200 && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            if (frames() != seen) {
+                seen = frames();
+                quiet.restart();
+            }
+        }
     }
     std::array<int, 4> frames() const {
         std::array<int, 4> n{};
