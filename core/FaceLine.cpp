@@ -1,8 +1,9 @@
 #include "core/FaceLine.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
+
+#include "core/NumberText.h"
 
 namespace {
 
@@ -26,28 +27,18 @@ public:
         ++p_;
         return true;
     }
-    bool number(float& out) {
+    template <class T>
+    bool value(T& out) {
         skipSpace();
-        const char* first = p_;
-        if (first < end_ && *first == '+') ++first;
-        float v = 0.0f;
-        auto res = std::from_chars(first, end_, v);
-        if (res.ec != std::errc() || !endsToken(res.ptr)) return false;
-        p_ = res.ptr;
+        T v{};
+        const char* end = readNumber(p_, end_, v);
+        if (!end || !endsToken(end)) return false;
+        p_ = end;
         out = v;
         return true;
     }
-    bool integer(long& out) {
-        skipSpace();
-        const char* first = p_;
-        if (first < end_ && *first == '+') ++first;
-        long v = 0;
-        auto res = std::from_chars(first, end_, v);
-        if (res.ec != std::errc() || !endsToken(res.ptr)) return false;
-        p_ = res.ptr;
-        out = v;
-        return true;
-    }
+    bool number(float& out) { return value(out); }
+    bool integer(long& out) { return value(out); }
     bool numbers(float* out, int count) {
         for (int i = 0; i < count; ++i)
             if (!number(out[i])) return false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "core/FaceLine.h"
 #include "core/MapDocument.h"
 #include "core/MapFile.h"
+#include "core/NumberText.h"
 
 namespace {
 
@@ -98,31 +98,17 @@ public:
         if (cut) *cut = wasCut;
         return line;
     }
-    // "%f": skips white space, then reads a number.
-    bool readFloat(float& out) {
+    // "%f" and "%d": skip white space, then read a number.
+    template <class T>
+    bool readNumberHere(T& out) {
         skipSpace();
-        const char* first = text_.data() + pos_;
-        const char* last = text_.data() + text_.size();
-        if (first < last && *first == '+') ++first;
-        float v = 0.0f;
-        auto res = std::from_chars(first, last, v);
-        if (res.ec != std::errc()) return false;
-        pos_ = static_cast<size_t>(res.ptr - text_.data());
-        out = v;
+        const char* end = readNumber(text_.data() + pos_, text_.data() + text_.size(), out);
+        if (!end) return false;
+        pos_ = static_cast<size_t>(end - text_.data());
         return true;
     }
-    bool readInt(long& out) {
-        skipSpace();
-        const char* first = text_.data() + pos_;
-        const char* last = text_.data() + text_.size();
-        if (first < last && *first == '+') ++first;
-        long v = 0;
-        auto res = std::from_chars(first, last, v);
-        if (res.ec != std::errc()) return false;
-        pos_ = static_cast<size_t>(res.ptr - text_.data());
-        out = v;
-        return true;
-    }
+    bool readFloat(float& out) { return readNumberHere(out); }
+    bool readInt(long& out) { return readNumberHere(out); }
     // Reads up to count floats; stops at the first that does not read, leaving the rest unchanged.
     int readFloats(float* out, int count) {
         for (int i = 0; i < count; ++i)

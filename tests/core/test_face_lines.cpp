@@ -3,17 +3,14 @@
 
 #include <cmath>
 
-#include "core/Console.h"
+#include "Fixtures.h"
+#include "tests/support/ConsoleCapture.h"
 #include "core/FaceLine.h"
 #include "core/MapDocument.h"
 
 namespace {
 
-struct ConsoleCapture {
-    std::string text;
-    ConsoleCapture() { setConsoleSink([this](const std::string& s) { text += s; }); }
-    ~ConsoleCapture() { setConsoleSink(nullptr); }
-};
+using testsupport::ConsoleCapture;
 
 // A box 0..64 with a slanted cut; each face line gets the same texture part.
 std::string brushLines(const std::string& texturePart) {
@@ -138,16 +135,6 @@ TEST(FaceLines, EachLineIsRecognisedOnItsOwn) {
     }
 }
 
-const char* kPatch =
-    "{\npatchDef2\n{\npatch/tex\n( 3 3 0 0 0 )\n(\n"
-    "( ( 0 0 0 0 0 ) ( 8 0 0 0.5 0 ) ( 16 0 0 1 0 ) )\n"
-    "( ( 0 8 4 0 0.5 ) ( 8 8 4 0.5 0.5 ) ( 16 8 4 1 0.5 ) )\n"
-    "( ( 0 16 0 0 1 ) ( 8 16 0 0.5 1 ) ( 16 16 0 1 1 ) )\n"
-    ")\n}\n}\n";
-const char* kMesh =
-    "{\nmeshDef2\n{\nmesh0001\nmesh/tex\n( 3 1 )\n( 0 0 0 )\n( 8 0 0 )\n( 0 8 0 )\n"
-    "( 0 1 2 0 0 1 0 0 1)\n}\n}\n";
-
 TEST(FaceLines, ADamagedLineIsDroppedWithItsLineNumberAndNothingElseIsLost) {
     // Forms mixed in one file, comments among them, and damaged lines that once swallowed the rest.
     std::string text = "// written by hand\n{\n\"classname\" \"worldspawn\"\n// brush 0\n";
@@ -158,8 +145,8 @@ TEST(FaceLines, ADamagedLineIsDroppedWithItsLineNumberAndNothingElseIsLost) {
     text += damaged;  // its third line is damaged
     text += brushLines("c 0 0 0 1 1 0 0 0");
     text += "{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) d [ 1 0 0 0\n}\n";  // one face, damaged: a brush with no faces
-    text += kPatch;
-    text += kMesh;
+    text += kPatchBlock;
+    text += kMeshBlock;
     text += "}\n// entity 1\n{\n\"classname\" \"isik_lamba\"\n\"origin\" \"1 2 3\"\n}\n";
     text += "{\n\"classname\" \"func_group\"\n" + brushLines("e [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 4 0") + "}\n";
 

@@ -5,22 +5,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Console.h"
+#include "Fixtures.h"
+#include "tests/support/ConsoleCapture.h"
 #include "core/MapDocument.h"
 #include "core/MapFile.h"
 
 namespace {
 
-struct ConsoleCapture {
-    std::string text;
-    ConsoleCapture() { setConsoleSink([this](const std::string& s) { text += s; }); }
-    ~ConsoleCapture() { setConsoleSink(nullptr); }
-    size_t count(const std::string& what) const {
-        size_t n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-        return n;
-    }
-};
+using testsupport::ConsoleCapture;
+// How often a text holds a phrase.
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
 
 // A patch of size x size control points; point text from the callback.
 std::string patchBlock(int size, const std::function<std::string(int, int)>& point) {
@@ -67,7 +65,7 @@ TEST(PatchBudget, ControlPointsWithoutTheirFiveNumbersRefuseThePatch) {
         ASSERT_TRUE(doc.loadFromText(worldOf(blocks)));
         ASSERT_EQ(doc.world().patches.size(), 1u);
         EXPECT_EQ(doc.world().patches[0].rows, 3);
-        EXPECT_EQ(console.count("refused"), 50u) << console.text.substr(0, 400);
+        EXPECT_EQ(occurrences(console.text, "refused"), 50u) << console.text.substr(0, 400);
         doc.retessellatePatches(16, 16);
         EXPECT_EQ(tessellatedTriangles(doc), 2u * 16 * 16) << "only the sound patch is tessellated";
     }
@@ -81,8 +79,8 @@ TEST(PatchBudget, PatchesPastTheBudgetAreLeftOutBeforeAnyWork) {
     ASSERT_TRUE(doc.loadFromText(worldOf(blocks)));
     ConsoleCapture console;
     EXPECT_EQ(doc.dropPatchesOverBudget(4, 4, 500), 3u);
-    EXPECT_EQ(console.count("patch not loaded"), 3u) << console.text;
-    EXPECT_EQ(console.count("3 patches not loaded"), 1u) << console.text;
+    EXPECT_EQ(occurrences(console.text, "patch not loaded"), 3u) << console.text;
+    EXPECT_EQ(occurrences(console.text, "3 patches not loaded"), 1u) << console.text;
     doc.retessellatePatches(4, 4);
     EXPECT_EQ(tessellatedTriangles(doc), 3u * 128u);
     EXPECT_LE(tessellatedTriangles(doc), 500u);
@@ -104,7 +102,7 @@ TEST(PatchBudget, OpeningLargePatchesAtTheHighestDensityStaysWithinTheBudget) {
     const size_t kept = doc.world().patches.size();
     EXPECT_EQ(kept, MapDocument::kMaxPatchTriangles / perPatch);
     EXPECT_EQ(result.value, 20u - kept);
-    EXPECT_EQ(console.count("patch not loaded"), 20u - kept);
+    EXPECT_EQ(occurrences(console.text, "patch not loaded"), 20u - kept);
     // One of them tessellated shows the count the budget was kept with is the work done.
     doc.world().patches[0].tessellate(16, 16);
     EXPECT_EQ(doc.world().patches[0].mesh.triangles.size(), perPatch);
