@@ -49,11 +49,13 @@ const std::string& mapText() {
     return text;
 }
 
+// Argument: the threads that build the brushes (0: one per core).
 void BM_ReadAndBuild10kBrushes(benchmark::State& state) {
     const std::string& text = mapText();
+    const unsigned threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         MapDocument doc;
-        doc.loadFromText(text);
+        doc.loadFromText(text, nullptr, threads);
         benchmark::DoNotOptimize(doc.entities.data());
     }
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
@@ -69,14 +71,14 @@ void BM_ReadAndBuild10kBrushes(benchmark::State& state) {
     state.counters["heap_MB"] = static_cast<double>(held) / 1e6;
     state.counters["heap_per_point_byte"] = static_cast<double>(held) / static_cast<double>(pointBytes);
 }
-BENCHMARK(BM_ReadAndBuild10kBrushes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBuild10kBrushes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The standard face-line form of the same map: its texture frame is converted while reading.
 void BM_ReadAndBuild10kBrushesStandardForm(benchmark::State& state) {
     static const std::string text = generatedMap(10000, Form::Standard);
     for (auto _ : state) {
         MapDocument doc;
-        doc.loadFromText(text);
+        doc.loadFromText(text, nullptr, 1);
         benchmark::DoNotOptimize(doc.entities.data());
     }
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;

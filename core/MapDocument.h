@@ -71,7 +71,8 @@ public:
 
     // Map files. load appends after the entities already present; true when read whole.
     bool load(const std::string& path, MapLoadResult* result = nullptr);
-    bool loadFromText(const std::string& text, MapLoadResult* result = nullptr);
+    // threads: how many build the brushes (0: one per core); the document is the same for any count.
+    bool loadFromText(const std::string& text, MapLoadResult* result = nullptr, unsigned threads = 0);
     bool save(const std::string& path) const;
     std::string saveToText() const;
 

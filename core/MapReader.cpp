@@ -2,6 +2,7 @@
 // (skip to a character, scan for the first of several, read up to a character), so unknown text
 // between tokens is skipped the same way, and every loop stops at the end of the input.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "core/BrushGeometry.h"
 #include "core/Console.h"
@@ -168,10 +170,18 @@ size_t blockEnd(std::string_view text, size_t pos) {
 bool validCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 bool validPoint(const Vector3& p) { return validCoordinate(p.x) && validCoordinate(p.y) && validCoordinate(p.z); }
 
+// A brush whose planes are read and whose faces are still to be built.
+struct PendingBrush {
+    size_t entity;
+    size_t brush;
+    std::vector<PlaneDef> planes;
+};
+constexpr size_t kBrushesPerTask = 64;
+
 class MapReader {
 public:
-    MapReader(MapDocument& doc, std::string_view text)
-        : doc_(doc), text_(text), in_(text), lines_(text), length_(static_cast<long>(text.size())) {}
+    MapReader(MapDocument& doc, std::string_view text, unsigned threads)
+        : doc_(doc), text_(text), in_(text), lines_(text), length_(static_cast<long>(text.size())), threads_(threads) {}
 
     MapLoadResult run() {
         MapLoadResult result;
@@ -190,6 +200,7 @@ public:
             if (in_.scanFor("{/", true) != '{') break;
             const size_t entityStart = in_.position() - 1;
             Entity entity;
+            entityBrushes_.clear();
             if (!readEntity(entity)) {
                 result.status = MapLoadResult::Status::Partial;
                 result.problem = MapLoadResult::Problem::EndsInsideEntity;
@@ -199,6 +210,10 @@ public:
             ++read;
             if (doc_.entities.size() < MapDocument::kMaxEntities) {
                 doc_.entities.push_back(std::move(entity));
+                for (PendingBrush& b : entityBrushes_) {
+                    b.entity = doc_.entities.size() - 1;
+                    pending_.push_back(std::move(b));
+                }
             } else if (result.problem != MapLoadResult::Problem::TooManyEntities) {
                 consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
                 result.status = MapLoadResult::Status::Partial;
@@ -207,8 +222,10 @@ public:
             }
             report(static_cast<long>(in_.position()));
         }
+        buildPendingBrushes();
         report(0);
-        result.lastLine = lines_.lineAt(text_.size());
+        // Counting every line of a large map costs time; only a read that went wrong reports it.
+        if (result.status != MapLoadResult::Status::Whole || read == 0) result.lastLine = lines_.lineAt(text_.size());
         if (read == 0) {
             // Nothing came of it, whatever the reason: the file is not taken for a map.
             result.status = MapLoadResult::Status::NotAMap;
@@ -327,14 +344,43 @@ private:
             consolePrint("Map: brush with invalid or enormous coordinates dropped\n");
             return true;
         }
+        // The faces are built once the whole file is read, on all cores; the colour is drawn now,
+        // in file order, so the document is the same as one built brush by brush.
         Brush b;
-        buildBrush(b, planes);
+        b.colour = randomBrushColour();
+        e.brushes.push_back(std::move(b));
+        entityBrushes_.push_back({0, e.brushes.size() - 1, std::move(planes)});
+        return true;
+    }
+
+    static void buildPending(MapDocument& doc, PendingBrush& p) {
+        Brush& b = doc.entities[p.entity].brushes[p.brush];
+        buildBrush(b, p.planes);
         // Axes follow from the projection normal; deriving them now keeps a document that is saved
         // without resolving its textures (command-line tools) faithful to the file.
         b.projectTextures();
-        b.colour = randomBrushColour();
-        e.brushes.push_back(std::move(b));
-        return true;
+    }
+
+    void buildPendingBrushes() {
+        const size_t count = pending_.size();
+        unsigned workers = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+        workers = static_cast<unsigned>(std::min<size_t>(workers, count / kBrushesPerTask + 1));
+        if (workers <= 1) {
+            for (PendingBrush& p : pending_) buildPending(doc_, p);
+        } else {
+            // Each brush is built into its own record; the document's lists do not change meanwhile.
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t first; (first = next.fetch_add(kBrushesPerTask)) < count;)
+                    for (size_t i = first; i < std::min(count, first + kBrushesPerTask); ++i)
+                        buildPending(doc_, pending_[i]);
+            };
+            std::vector<std::thread> pool;
+            for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+            work();
+            for (std::thread& t : pool) t.join();
+        }
+        pending_.clear();
     }
 
     void readPatch(Entity& e, Scanner& in, size_t start) {
@@ -474,13 +520,16 @@ private:
     Scanner in_;
     LineCounter lines_;
     long length_;
+    unsigned threads_;
     bool keysAnnounced_ = false;
+    std::vector<PendingBrush> entityBrushes_;  // of the entity being read
+    std::vector<PendingBrush> pending_;        // of the entities taken into the document
 };
 
 }  // namespace
 
-bool MapDocument::loadFromText(const std::string& text, MapLoadResult* result) {
-    MapReader reader(*this, text);
+bool MapDocument::loadFromText(const std::string& text, MapLoadResult* result, unsigned threads) {
+    MapReader reader(*this, text, threads);
     MapLoadResult r = reader.run();
     const bool whole = r.status == MapLoadResult::Status::Whole;
     if (result) *result = std::move(r);
