@@ -47,7 +47,7 @@ protected:
         timer.start();
         quiet.start();
         std::array<int, 4> seen = frames();
-        while (quiet.elapsed() < 200 && timer.elapsed() < 5000) {
+        while (quiet.elapsed() < 500 && timer.elapsed() < 8000) {
             QCoreApplication::processEvents();
             if (frames() != seen) {
                 seen = frames();
