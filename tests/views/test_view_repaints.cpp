@@ -68,6 +68,10 @@ protected:
     // A view takes the focus on the first move over it, which lets go of every key held; hover first.
     void focusOn(GlViewWidget& view) {
         move(view, {W / 2 + 1, H / 2}, Qt::NoButton);  // not the middle: the perspective view skips that
+        // The focus-in arrives through the server; keys pressed before it would be let go again.
+        QElapsedTimer timer;
+        timer.start();
+        while (!view.hasFocus() && timer.elapsed() < 5000) QCoreApplication::processEvents();
         settle();
     }
     void move(GlViewWidget& view, QPoint at, Qt::MouseButtons buttons) {
