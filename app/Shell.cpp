@@ -160,6 +160,7 @@ void Shell::createWindows() {
 
     ToolContext& tools = shared.tools;
     tools.selection = &globals.selection;
+    tools.editor = &globals.editor;
     tools.prompt = &prompt;
     tools.hooks.showRegionSize = [this](const Vector3& extent) {
         if (state.statusBar) state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
@@ -389,6 +390,7 @@ void Shell::SetPerspectiveMode(int mode) {
 
 void Shell::RefreshViewsAndStatus() {
     RedrawViews();
+    UpdateUndoItems();
     if (!state.statusBar) return;
     globals.selection.recount();
     state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
@@ -446,7 +448,22 @@ void Shell::ShowImportantMessage(const std::string& text) {
 
 void Shell::ShowBounds() { ShowSelectionBounds(state.view.tools, kViewYZ); }
 
-void Shell::HandleCommand(int command) { commands.run(*this, command); }
+void Shell::HandleCommand(int command) {
+    commands.run(*this, command);
+    UpdateUndoItems();
+}
+
+void Shell::UpdateUndoItems() {
+    if (!menu_) return;
+    const Editor& editor = globals.editor;
+    auto caption = [](const char* verb, const std::string& step, const char* keys) {
+        return std::string(verb) + (step.empty() ? "" : " " + step) + "\t" + keys;
+    };
+    menu_->setEnabled(kCmdUndo, editor.canUndo());
+    menu_->setEnabled(kCmdRedo, editor.canRedo());
+    menu_->setText(kCmdUndo, caption("&Undo", editor.canUndo() ? editor.undoCaption() : "", "Ctrl+Z"));
+    menu_->setText(kCmdRedo, caption("&Redo", editor.canRedo() ? editor.redoCaption() : "", "Shift+Ctrl+Z"));
+}
 
 int Shell::RunDialog(int number) {
     const DialogTable::Runner* runner = dialogs.find(number);

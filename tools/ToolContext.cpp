@@ -1,6 +1,13 @@
 #include "tools/ToolContext.h"
 
+#include "edit/Editor.h"
 #include "edit/Selection.h"
+
+void ToolContext::edit(const std::string& caption, const std::function<void()>& change,
+                       const std::vector<const void*>& also) const {
+    if (editor != nullptr) editor->transaction(caption, change, Editor::Reach::Selection, also);
+    else change();
+}
 
 float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
 
