@@ -65,12 +65,12 @@ void installEditCommands(CommandTable& table) {
     // "Sil" does what the Delete key shown beside it does.
     table.add(kCmdDelete, [](Shell& s) { s.DeleteCommand(); });
     table.add(kCmdSnapToGrid, [](Shell& s) {
-        snapSelectionToGrid(s.globals.selection);
+        s.globals.editor.transaction("Izgaraya oturtma", [&s] { snapSelectionToGrid(s.globals.selection); });
         s.ShowBounds();
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdToWorld, [](Shell& s) {
-        moveSelectionToWorld(s.globals.selection);
+        s.globals.editor.transaction("Dunyaya baglama", [&s] { moveSelectionToWorld(s.globals.selection); });
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdAdjustSelection, [](Shell& s) {

@@ -12,6 +12,8 @@ static_assert(std::is_nothrow_move_constructible_v<Brush> && std::is_nothrow_mov
               std::is_nothrow_move_constructible_v<Patch> && std::is_nothrow_move_constructible_v<Entity>);
 
 namespace {
+constexpr const char* kLooseDragCaption = "Surukleme";
+
 // Where an object's contents live: follows the object when a list moves it, and differs once
 // it is rebuilt. Null for an object without contents (those are copied instead).
 const void* identityOf(const Brush& b) { return b.faces.empty() ? nullptr : b.faces.data(); }
@@ -253,7 +255,7 @@ bool Editor::restoreStart(Recording& recording) {
 
 void Editor::dragTo(const std::function<void()>& edit) {
     if (!dragging()) {
-        transaction("", edit);
+        transaction(kLooseDragCaption, edit);
         return;
     }
     if (!restoreStart(*open_)) {

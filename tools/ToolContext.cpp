@@ -9,6 +9,19 @@ void ToolContext::edit(const std::string& caption, const std::function<void()>& 
     else change();
 }
 
+void ToolContext::beginDrag(const std::string& caption) const {
+    if (editor != nullptr) editor->beginDrag(caption);
+}
+
+void ToolContext::dragTo(const std::function<void()>& change) const {
+    if (editor != nullptr) editor->dragTo(change);
+    else change();
+}
+
+void ToolContext::endDrag() const {
+    if (editor != nullptr) editor->endDrag();
+}
+
 float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
 
 void ToolContext::invalidateViews() const {

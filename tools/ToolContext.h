@@ -47,6 +47,11 @@ struct ToolContext {
     // `also`: objects changed besides the selection (see Editor::transaction).
     void edit(const std::string& caption, const std::function<void()>& change,
               const std::vector<const void*>& also = {}) const;
+    // A drag of the selection: one undo step from press to release, each move applied to the
+    // state at the press (directly without an editor).
+    void beginDrag(const std::string& caption) const;
+    void dragTo(const std::function<void()>& change) const;
+    void endDrag() const;
     float gridSize() const;
     void invalidateViews() const;
     void refreshViewsAndStatus() const;
