@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -134,6 +135,9 @@ void Shell::createWindows() {
     state.mainWindow = new MainWindow(std::move(handlers));
     menu_ = std::make_unique<MainMenu>(*state.mainWindow->menuBar(), commands,
                                        [this](int command) { HandleCommand(command); });
+    // Whatever changed the history last, an opened menu shows it.
+    for (QMenu* submenu : state.mainWindow->menuBar()->findChildren<QMenu*>())
+        QObject::connect(submenu, &QMenu::aboutToShow, [this] { UpdateUndoItems(); });
     state.markerPens = {QPen(QColor(216, 20, 10), 2), QPen(QColor(216, 20, 10), 1), QPen(QColor(56, 200, 150), 1),
                         QPen(QColor(255, 0, 0), 2)};
     globals.dialogEntity.init();

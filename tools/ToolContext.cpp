@@ -19,7 +19,8 @@ void ToolContext::dragTo(const std::function<void()>& change) const {
 }
 
 void ToolContext::endDrag() const {
-    if (editor != nullptr) editor->endDrag();
+    // A new step changes the undo items and the status fields.
+    if (editor != nullptr && editor->endDrag()) refreshViewsAndStatus();
 }
 
 float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
