@@ -26,6 +26,7 @@ void Shell::NewMap() {
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
+    unsaved.markSaved(globals.document);
     UpdateTitle();
     RefreshViewsAndStatus();
 }
@@ -49,6 +50,7 @@ bool Shell::OpenMap(const std::string& path) {
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
+    unsaved.markSaved(globals.document);
     if (!whole) {
         // A read error midway: saving what arrived over the file would lose the rest, so it stays untitled.
         state.currentFileName = kUntitledMap;
@@ -66,12 +68,14 @@ bool Shell::OpenMap(const std::string& path) {
 bool Shell::SaveMap(const std::string& path) {
     globals.selection.clearAll();
     const bool saved = globals.document.save(path);
+    if (saved) unsaved.markSaved(globals.document);
     RefreshViewsAndStatus();
     if (!saved) ShowMessage("Dosya kaydedilemedi: " + path, kFileCaption, MessageIcon::Warning);
     return saved;
 }
 
 void Shell::OpenCommand() {
+    if (!mayDiscardDocument(*this)) return;
     if (std::optional<std::string> path = platform.chooseOpenFile(state.mainWindow, openFileRequest(kMapType)))
         OpenMap(*path);
 }
@@ -90,7 +94,9 @@ void Shell::SaveAsCommand() {
 }
 
 void installFileCommands(CommandTable& table) {
-    table.add(kCmdNew, [](Shell& s) { s.NewMap(); });
+    table.add(kCmdNew, [](Shell& s) {
+        if (mayDiscardDocument(s)) s.NewMap();
+    });
     table.add(kCmdOpen, [](Shell& s) { s.OpenCommand(); });
     table.add(kCmdSave, [](Shell& s) { s.SaveCommand(); });
     table.add(kCmdSaveAs, [](Shell& s) { s.SaveAsCommand(); });

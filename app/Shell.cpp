@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/BarHosts.h"
 #include "app/ButtonBar.h"
@@ -39,6 +40,7 @@ constexpr int kSettingsDialog = 129;
 constexpr int kImportantMessageTime = 5000;  // ms
 constexpr float kDefaultGrid = 8.0f;
 constexpr const char* kImportantSound = "SystemExclamation";
+constexpr int kTitleFollowTime = 250;  // ms
 
 const std::vector<int>& modeItems() {
     static const std::vector<int> items = {kCmdModeModify, kCmdModePlaceEntity, kCmdModePlaceBrush, kCmdModeTexture,
@@ -125,6 +127,7 @@ void Shell::startUp(const std::string& currentDirectory) {
 
     if (globals.options.toolbaron) ShowButtonBar();
     if (globals.options.dlgbaron) ShowToolBar();
+    autosave.start();
 }
 
 void Shell::createWindows() {
@@ -132,7 +135,12 @@ void Shell::createWindows() {
     handlers.resized = [this] { LayoutWindows(); };
     handlers.keyDown = [this](int code) { HandleKey(code); };
     handlers.destroying = [this] { shutDownWindows(); };
+    handlers.mayClose = [this] { return mayDiscardDocument(*this); };
     state.mainWindow = new MainWindow(std::move(handlers));
+    // The title's unsaved-changes mark follows edits from anywhere, the views' drags included.
+    auto* titleFollower = new QTimer(state.mainWindow);
+    QObject::connect(titleFollower, &QTimer::timeout, state.mainWindow, [this] { UpdateTitle(); });
+    titleFollower->start(kTitleFollowTime);
     menu_ = std::make_unique<MainMenu>(*state.mainWindow->menuBar(), commands,
                                        [this](int command) { HandleCommand(command); });
     // Whatever changed the history last, an opened menu shows it.
@@ -215,6 +223,7 @@ void Shell::closeMainWindow() {
 void Shell::shutDownWindows() {
     if (shutDown_) return;
     shutDown_ = true;
+    autosave.stop();
     globals.options.dlgbaron = IsToolBarShown();
     globals.options.toolbaron = IsButtonBarShown();
     globals.options.save(state.optionsPath);
@@ -395,6 +404,7 @@ void Shell::SetPerspectiveMode(int mode) {
 void Shell::RefreshViewsAndStatus() {
     RedrawViews();
     UpdateUndoItems();
+    UpdateTitle();
     if (!state.statusBar) return;
     globals.selection.recount();
     state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
@@ -431,8 +441,11 @@ void Shell::RefreshClassField() {
 void Shell::UpdateTitle() {
     if (!state.mainWindow) return;
     std::string title = "DivuDireor - " + state.currentFileName;
-    if (title.size() > kMaxTitleLength) title.resize(kMaxTitleLength);
-    state.mainWindow->setWindowTitle(QString::fromStdString(title));
+    const std::string mark = unsaved.pending(globals.document) ? " *" : "";
+    // A long path gives way to the mark.
+    if (title.size() + mark.size() > kMaxTitleLength) title.resize(kMaxTitleLength - mark.size());
+    const QString shown = QString::fromStdString(title + mark);
+    if (state.mainWindow->windowTitle() != shown) state.mainWindow->setWindowTitle(shown);
 }
 
 void Shell::ShowImportantMessage(const std::string& text) {

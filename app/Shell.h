@@ -4,10 +4,12 @@
 
 #include <QPoint>
 
+#include "app/Autosave.h"
 #include "app/CommandTable.h"
 #include "app/Platform.h"
 #include "app/ShellPrompt.h"
 #include "app/ShellState.h"
+#include "app/UnsavedChanges.h"
 
 struct Entity;
 
@@ -41,7 +43,7 @@ public:
     void startUp(const std::string& currentDirectory);
     // The message loop, then the after-loop teardown; returns the process exit code.
     int run();
-    // Closes the main window as the close box does (shutdown runs, no question is asked).
+    // Closes the main window as the close box does (after the unsaved-changes question, then shutdown).
     void closeMainWindow();
     bool isShutDown() const { return shutDown_; }
 
@@ -138,6 +140,9 @@ public:
 
     // The editing tools' questions go through this.
     ShellPrompt prompt{*this};
+    // Whether the document holds changes that its map file does not.
+    UnsavedChanges unsaved;
+    Autosave autosave{*this};
 
 private:
     void createWindows();

@@ -1,5 +1,6 @@
 #include "app/ToolBarHost.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QHBoxLayout>
@@ -17,6 +18,8 @@
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/ToolPages.h"
 #include "views/KeyCodes.h"
+#include "views/OrthoView.h"
+#include "views/PerspectiveView.h"
 
 namespace {
 constexpr int kDockButtonWidth = 56;  // three fit the host's width
@@ -32,6 +35,24 @@ constexpr DockButton kDockButtons[] = {
     {kToolsDockRight, ">>>", "Alet barini saga yanastir", kDockRight},
     {kToolsFloat, "|||", "Alet barini serbest yap", kDockFloating},
 };
+// The perspective camera stays at least this far from a box it is centred on, and otherwise backs
+// off by this many of the box's diagonals.
+constexpr float kNearestLook = 128.0f;
+constexpr float kDiagonalsAway = 1.5f;
+
+// Every orthographic view gets the box's middle at its own middle; the perspective camera keeps
+// its direction and looks at the middle from far enough to see the whole box.
+void centreViewsOn(Shell& shell, const Bounds& box) {
+    const Vector3 centre = box.centre();
+    for (OrthoView* view : {shell.viewXY(), shell.viewXZ(), shell.viewYZ()})
+        if (view) view->camera.centre = centre;
+    if (PerspectiveView* view = shell.viewPers()) {
+        const float away = std::max(kNearestLook, length(box.max - box.min) * kDiagonalsAway);
+        view->camera.position = centre - view->camera.direction() * away;
+    }
+    shell.RedrawViews();
+}
+
 // What the pages work on: the shell's tools, options, image cache, shaders, questions and prefab folder.
 ToolPageContext pageContext(Shell& shell) {
     ToolPageContext context;
@@ -49,6 +70,7 @@ ToolPageContext pageContext(Shell& shell) {
     context.reloadShaders = [&shell] { shell.ReloadShaders(); };
     context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
+    context.centreViews = [&shell](const Bounds& box) { centreViewsOn(shell, box); };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);
     };

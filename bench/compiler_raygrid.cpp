@@ -2,8 +2,10 @@
 // entry; a map 16,384 units wide in every direction stays far below 256 MB.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 
+#include "compiler/CompileJob.h"
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
@@ -71,6 +73,59 @@ void BM_SegmentClear(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_SegmentClear);
+
+// One brush whose sloped top spans 24,000 units, written as a map file of a few hundred bytes:
+// filling the ray grid once cost a polygon-box test for every cell of that face's bounding box.
+// Target: the whole compile under 0.3 s.
+const char* const kSlopedSlab = R"({
+"classname" "worldspawn"
+{
+( 0 0 2400 ) ( 0 64 2400 ) ( 64 0 2394 ) a [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 0 24000 0 ) ( 64 24000 0 ) ( 0 24000 64 ) a [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 24000 0 0 ) ( 24000 0 64 ) ( 24000 64 0 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+}
+}
+)";
+
+void BM_CompileSlopedSlab(benchmark::State& state) {
+    MapDocument doc;
+    if (!doc.loadFromText(kSlopedSlab) || doc.entities.empty() || doc.entities[0].brushes.empty()) {
+        state.SkipWithError("the sloped slab map did not load");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_slab";
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        CompileJobOptions options;
+        options.levPath = (dir / "slab.lev").string();
+        options.threads = static_cast<unsigned>(state.range(0));
+        CompileJob job(doc, std::move(options));
+        benchmark::DoNotOptimize(job.run());
+    }
+    state.counters["map_bytes"] = static_cast<double>(std::char_traits<char>::length(kSlopedSlab));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CompileSlopedSlab)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RayGridSlopedSlab(benchmark::State& state) {
+    MapDocument doc;
+    doc.loadFromText(kSlopedSlab);
+    number_faces(doc);
+    size_t tests = 0, entries = 0;
+    for (auto _ : state) {
+        RayGrid grid;
+        CompileLog log;
+        build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log);
+        tests = grid.boxTests;
+        entries = grid.cells.entryCount();
+    }
+    state.counters["box_tests"] = static_cast<double>(tests);
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_RayGridSlopedSlab)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
+#include "compiler/LightReach.h"
 #include "compiler/LightingParallel.h"
 #include "compiler/LightingShading.h"
 #include "compiler/LightmapGroups.h"
@@ -233,16 +234,22 @@ bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocu
     grid.rgb.assign(grid.cellCount() * 3, 0);
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
     parallel_items(threads, columns, [&](size_t column, unsigned worker) {
         const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
         const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
+        const std::vector<ColumnLight> near = tiles.columnLights(workspace.lights, grid, x, y);
+        std::vector<uint32_t> candidates;
         for (int z = 0; z < grid.nz; ++z) {
             const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
                                                        (static_cast<float>(y) + 0.5f) * grid.cellSize,
                                                        (static_cast<float>(z) + 0.5f) * grid.cellSize};
+            candidates.clear();
+            for (const ColumnLight& l : near)
+                if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
             int strongest = 0;
-            const Vector3 c = grid_colour(workspace.lights, centre, rays, strongest, tests[worker].value);
+            const Vector3 c = grid_colour(workspace.lights, candidates, centre, rays, strongest, tests[worker].value);
             const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
             grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
             grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
@@ -260,6 +267,8 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     log_progress(log, "Begin Pre Proc...");
     workspace.shadowTests = 0;
     workspace.lights = gather_lights(document, log);
+    // Without a light every lightmap stays black; say so where the user looks for problems.
+    if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
     prepare_face_groups(workspace, voxels, document, threads);
     log_progress(log, "Begin Find LMap RAD...");
     light_face_groups(workspace, rays, threads);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "compiler/Colour.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr float kFull = 255.0f;
 constexpr float kRadiusSlack = 1.0001f;
+// Room for rounding, in world units, when a light is ruled out before reach() would rule it out.
+constexpr double kReachSlack = 1.0;
+constexpr float kFaceBoundsGrowth = 0.01f;  // above the point-in-face test's 0.001
 
 // Distance and unit direction from the light to the point; false beyond the light's radius. At
 // distance 0 the direction is undefined and left zero (`here` set).
@@ -44,11 +48,32 @@ bool saturated(const Vector3& c) { return c.x >= kFull && c.y >= kFull && c.z >=
 
 }  // namespace
 
+bool light_may_reach(const Light& light, const Bounds& box) {
+    const double r = static_cast<double>(light.radius) * kRadiusSlack + kReachSlack;
+    double squared = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double p = light.position[a];
+        const double gap = p < box.min[a] ? box.min[a] - p : (p > box.max[a] ? p - box.max[a] : 0.0);
+        squared += gap * gap;
+    }
+    // Anything not finite (a light of endless reach, a box of NaN) is kept: reach() decides.
+    return !(squared > r * r);
+}
+
 std::vector<const Light*> select_group_lights(const LightmapGroup& group, const std::vector<Light>& lights) {
+    // Lit texels lie inside the group's faces, so within their bounds as the point-in-face test
+    // grows them.
+    Bounds box;
+    box.reset(Bounds::kMapEmpty);
+    for (const Face* face : group.faces)
+        for (int a = 0; a < 3; ++a) {
+            box.min[a] = std::min(box.min[a], face->bounds.min[a] - kFaceBoundsGrowth);
+            box.max[a] = std::max(box.max[a], face->bounds.max[a] + kFaceBoundsGrowth);
+        }
     std::vector<const Light*> selected;
     for (const Light& light : lights) {
         const float side = dot(group.origin - light.position, group.normal);
-        if (side <= 0.0f && side >= -light.radius) selected.push_back(&light);
+        if (side <= 0.0f && side >= -light.radius && light_may_reach(light, box)) selected.push_back(&light);
     }
     return selected;
 }
@@ -99,12 +124,12 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
     return colour;
 }
 
-Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid, int& strongest,
-                    unsigned long long& shadowTests) {
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
+                    const RayGrid& grid, int& strongest, unsigned long long& shadowTests) {
     Vector3 colour;
     strongest = 0;
     float strongestLuma = -1.0f;
-    for (size_t i = 0; i < lights.size(); ++i) {
+    for (uint32_t i : candidates) {
         const Light& light = lights[i];
         float d;
         Vector3 direction;
@@ -126,4 +151,11 @@ Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, c
         addSaturating(colour, lightRgb(light, y));
     }
     return colour;
+}
+
+Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid, int& strongest,
+                    unsigned long long& shadowTests) {
+    std::vector<uint32_t> all(lights.size());
+    std::iota(all.begin(), all.end(), 0u);
+    return grid_colour(lights, all, position, grid, strongest, shadowTests);
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <vector>
+#include "core/Bounds.h"
 #include "compiler/LightingWorkspace.h"
 #include "compiler/RayGrid.h"
 
@@ -19,6 +22,14 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 // none reaches the point).
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid,
                     int& strongest, unsigned long long& shadowTests);
+// The same from the listed lights only (indices into lights, in increasing order); the answer is
+// that of all lights when the others cannot reach the point.
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
+                    const RayGrid& grid, int& strongest, unsigned long long& shadowTests);
 
-// The lights in front of the group's plane and within their radius of it.
+// False only when no point of the box lies within the light's radius, with room for rounding: a
+// light ruled out here could not have reached any point of the box.
+bool light_may_reach(const Light& light, const Bounds& box);
+
+// The lights in front of the group's plane, within their radius of it and of the group's faces.
 std::vector<const Light*> select_group_lights(const LightmapGroup& group, const std::vector<Light>& lights);

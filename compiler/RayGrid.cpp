@@ -5,6 +5,7 @@
 #include <new>
 
 #include "compiler/MapBounds.h"
+#include "compiler/FaceCells.h"
 #include "compiler/PolygonBox.h"
 
 namespace {
@@ -66,13 +67,10 @@ bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocume
                     // entered on both sides.
                     int lo[3], hi[3];
                     if (!shape.cellRange(f.bounds, kPolygonBoxTolerance, 0, lo, hi)) continue;
-                    uint32_t id = grid.cells.addFace(const_cast<Face*>(&f));
-                    const PolygonBoxTest touches(f);
-                    for (int x = lo[0]; x <= hi[0]; ++x)
-                        for (int y = lo[1]; y <= hi[1]; ++y)
-                            for (int z = lo[2]; z <= hi[2]; ++z)
-                                if (touches.intersects(shape.cellBox(x, y, z)))
-                                    grid.cells.add(shape.storageIndex(x, y, z), id);
+                    const uint32_t id = grid.cells.addFace(const_cast<Face*>(&f));
+                    grid.boxTests += for_each_face_cell(shape, f, kPolygonBoxTolerance, 0, [&](int x, int y, int z) {
+                        grid.cells.add(shape.storageIndex(x, y, z), id);
+                    });
                 }
             }
         }

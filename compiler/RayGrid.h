@@ -19,6 +19,7 @@ struct RayGrid {
     CellFaceLists cells;
     float stepTolerance = 0.0f;  // cell size * 1e-6: the ray does not move along an axis
     int patchPolygons = 0;       // reserved for patch surfaces; none are entered
+    size_t boxTests = 0;         // polygon-box tests made while filling, for the work figures
 
     std::span<Face* const> cellFaces(int x, int y, int z) const {
         return cells.cell(shape.storageIndex(x, y, z));

@@ -4,6 +4,7 @@
 
 #include "compiler/LevelText.h"
 #include "compiler/MapBounds.h"
+#include "compiler/FaceCells.h"
 #include "compiler/PolygonBox.h"
 
 namespace {
@@ -41,15 +42,11 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
                     // it; the low end takes the test's tolerance, so a face on a boundary is listed
                     // on both sides.
                     if (shape.cellRange(f.bounds, kPolygonBoxTolerance, 1, lo, hi)) {
-                        uint32_t id = grid.cells.addFace(&f);
-                        const PolygonBoxTest touches(f);
-                        for (int x = lo[0]; x <= hi[0]; ++x)
-                            for (int y = lo[1]; y <= hi[1]; ++y)
-                                for (int z = lo[2]; z <= hi[2]; ++z)
-                                    if (touches.intersects(shape.cellBox(x, y, z))) {
-                                        grid.cells.add(shape.storageIndex(x, y, z), id);
-                                        entered = true;
-                                    }
+                        const uint32_t id = grid.cells.addFace(&f);
+                        for_each_face_cell(shape, f, kPolygonBoxTolerance, 1, [&](int x, int y, int z) {
+                            grid.cells.add(shape.storageIndex(x, y, z), id);
+                            entered = true;
+                        });
                     }
                     if (!entered) reportLostFace(f, log);
                 }

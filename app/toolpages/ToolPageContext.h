@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+struct Bounds;
 class ImageCache;
 class QKeyEvent;
 class Options;
@@ -29,6 +30,8 @@ struct ToolPageContext {
     std::function<void()> browseTextures;
     // A short warning in the button bar.
     std::function<void(const std::string& text)> showImportantMessage;
+    // Centres the four views on a box (the map tree's double click).
+    std::function<void(const Bounds& box)> centreViews;
     // A key pressed while a page has the focus and none of its fields took it.
     std::function<void(const QKeyEvent& event)> keyPressed;
 };

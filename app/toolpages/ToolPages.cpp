@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/toolpages/MapTreePage.h"
 #include "app/toolpages/PrefabPage.h"
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/TransformPage.h"
@@ -16,6 +17,7 @@ QWidget* createToolPage(int tab, const ToolPageContext& context, QWidget* parent
     switch (tab) {
         case kTabTexture: return new TexturePage(context, parent);
         case kTabTransform: return new TransformPage(context, parent);
+        case kTabMapTree: return new MapTreePage(context, parent);
         case kTabPrefab: return new PrefabPage(context, parent);
         default: return new QWidget(parent);
     }

@@ -167,7 +167,14 @@ TEST(Editor, EditsWithoutContentChangeOrSelectionOnlyLeaveNoStep) {
     EditScene s;
     selectBrushes(s, {1});
     const uint64_t revision = s.doc.revision();
-    EXPECT_FALSE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {0, 0, 0}); }));
+    // The same value written again, and an object rebuilt into what it was.
+    std::string cls;
+    ASSERT_TRUE(s.doc.world().getKey("classname", &cls));
+    EXPECT_FALSE(s.editor.transaction("Anahtarlar", [&] { s.doc.world().setKey("classname", cls); }));
+    EXPECT_FALSE(s.editor.transaction("Tasima", [&] {
+        const Brush copy = s.world()[1];
+        s.world()[1] = copy;
+    }));
     EXPECT_FALSE(s.editor.transaction("Secim", [&] { s.selection.clearAll(); s.world()[2].selected = 1; }));
     EXPECT_EQ(s.doc.revision(), revision);
     EXPECT_FALSE(s.editor.canUndo());
