@@ -87,41 +87,40 @@ struct ListRecord {
         }
     }
 
-    const T* copyAt(uint32_t i) const {
+    T* copyAt(uint32_t i) {
         auto it = std::lower_bound(copies.begin(), copies.end(), i,
                                    [](const auto& slot, uint32_t index) { return slot.first < index; });
         return it != copies.end() && it->first == i ? &it->second : nullptr;
     }
 
-    // The slots that differ now; false when an object outside the copies was changed in place
-    // of being moved (its earlier contents are gone).
-    bool diff(const std::vector<T>& list, ListChange<T>& change, uint32_t first = 0) const {
+    // The slots that differ now, holding their earlier objects; false when an object outside the
+    // copies was changed in place of being moved (its earlier contents are gone). `consume`
+    // moves the copies into the change instead of copying them (the record is finished with).
+    bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, uint32_t first = 0) {
         change = {};
         change.sizeBefore = size;
         change.sizeAfter = static_cast<uint32_t>(list.size());
         const uint32_t shorter = std::min(change.sizeBefore, change.sizeAfter);
         const uint32_t longer = std::max(change.sizeBefore, change.sizeAfter);
         std::unordered_map<Identity, uint32_t, IdentityHash> where;  // built on first need
-        auto before = [&](uint32_t i) -> const T* {
-            if (const T* copy = copyAt(i)) return copy;
+        auto moved = [&](uint32_t i) -> const T* {
             if (where.empty())
                 for (uint32_t k = first; k < list.size(); ++k) where.emplace(identityOf(list[k]), k);
             auto it = where.find(identity[i]);
             return it == where.end() ? nullptr : &list[it->second];
         };
         for (uint32_t i = first; i < longer; ++i) {
-            bool changed = i >= shorter;
-            if (!changed) {
-                const T* copy = copyAt(i);
-                changed = copy ? !(*copy == list[i]) : identityOf(list[i]) != identity[i];
+            T* copy = i < size ? copyAt(i) : nullptr;
+            if (i < shorter && (copy ? *copy == list[i] : identityOf(list[i]) == identity[i])) continue;
+            change.slots.push_back(i);
+            if (i >= size) continue;
+            if (copy) {
+                change.held.push_back(consume ? std::move(*copy) : *copy);
+            } else if (const T* old = moved(i)) {
+                change.held.push_back(*old);
+            } else {
+                return false;
             }
-            if (!changed) continue;
-            if (i < change.sizeBefore) {
-                const T* old = before(i);
-                if (!old) return false;
-                change.before.emplace_back(i, *old);
-            }
-            if (i < change.sizeAfter) change.after.emplace_back(i, list[i]);
         }
         return true;
     }
@@ -171,21 +170,22 @@ struct Editor::Recording {
 
     // False when the edit reached objects its reach does not cover. The document's flags are
     // cleared while it compares, so a change of selection alone is no change.
-    bool diff(MapDocument& document, HistoryStep& step) const {
+    bool diff(MapDocument& document, HistoryStep& step, bool consume) {
         step.caption = caption;
         step.selectionBefore = selection;
-        step.selectionAfter = SelectionFlags::capture(document);
-        SelectionFlags::clear(document);
-        const bool ok = compare(document, step);
-        step.selectionAfter.restore(document);
+        step.selectionAfter = SelectionFlags::take(document);
+        const bool ok = compare(document, step, consume);
+        step.selectionAfter.raise(document);
         return ok;
     }
 
-    bool compare(const MapDocument& document, HistoryStep& step) const {
+    bool compare(const MapDocument& document, HistoryStep& step, bool consume) {
         if (document.entities.empty()) return false;
         const Entity& world = document.entities.front();
-        if (!brushes.diff(world.brushes, step.worldBrushes) || !meshes.diff(world.meshes, step.worldMeshes) ||
-            !patches.diff(world.patches, step.worldPatches) || !entities.diff(document.entities, step.entities, 1))
+        if (!brushes.diff(world.brushes, step.worldBrushes, consume) ||
+            !meshes.diff(world.meshes, step.worldMeshes, consume) ||
+            !patches.diff(world.patches, step.worldPatches, consume) ||
+            !entities.diff(document.entities, step.entities, consume, 1))
             return false;
         if (!(world.keys == worldKeys)) {
             step.worldKeysBefore = worldKeys;
@@ -222,7 +222,7 @@ bool Editor::transaction(const std::string& caption, const std::function<void()>
 
 bool Editor::commit(Recording& recording) {
     HistoryStep step;
-    if (!recording.diff(document, step)) {
+    if (!recording.diff(document, step, true)) {
         // The earlier state of what the edit changed is gone: keep the edit, drop the steps
         // that could no longer be undone soundly.
         consolePrint("Undo history cleared: \"%s\" changed objects outside the selection\n",
@@ -248,7 +248,7 @@ void Editor::beginDrag(const std::string& caption, Reach reach) {
 
 bool Editor::restoreStart(Recording& recording) {
     HistoryStep step;
-    if (!recording.diff(document, step)) return false;
+    if (!recording.diff(document, step, false)) return false;
     if (step.changesContent() || !(step.selectionBefore == step.selectionAfter)) step.apply(document, false);
     return true;
 }

@@ -42,9 +42,8 @@ size_t objectBytes(const Entity& e) { return entityBytes(e); }
 
 template <typename T>
 size_t listBytes(const ListChange<T>& change) {
-    size_t n = 0;
-    for (const auto& side : {&change.before, &change.after})
-        for (const auto& [index, object] : *side) n += sizeof(index) + objectBytes(object);
+    size_t n = change.slots.capacity() * sizeof(uint32_t);
+    for (const T& object : change.held) n += objectBytes(object);
     return n;
 }
 
@@ -83,17 +82,25 @@ void loadSlots(Entity& e) {
 }  // namespace
 
 template <typename T>
-void ListChange<T>::apply(std::vector<T>& list, bool toAfter) const {
+void ListChange<T>::apply(std::vector<T>& list, bool toAfter) {
+    if (holdsBefore == toAfter) return;
     const uint32_t size = toAfter ? sizeAfter : sizeBefore;
-    const auto& slots = toAfter ? after : before;
-    for (const auto& slot : slots)
-        if (slot.first < list.size()) releaseSlots(list[slot.first]);
-    for (size_t i = size; i < list.size(); ++i) releaseSlots(list[i]);
-    list.resize(size);
-    for (const auto& [index, object] : slots) {
-        list[index] = object;
-        loadSlots(list[index]);
+    std::vector<T> leaving;
+    leaving.reserve(slots.size());
+    for (uint32_t slot : slots) {
+        if (slot >= list.size()) break;
+        releaseSlots(list[slot]);
+        leaving.push_back(std::move(list[slot]));
     }
+    list.resize(size);
+    size_t next = 0;
+    for (uint32_t slot : slots) {
+        if (slot >= size || next >= held.size()) break;
+        list[slot] = std::move(held[next++]);
+        loadSlots(list[slot]);
+    }
+    held = std::move(leaving);
+    holdsBefore = !holdsBefore;
 }
 
 template struct ListChange<Brush>;
@@ -101,44 +108,60 @@ template struct ListChange<Mesh>;
 template struct ListChange<Patch>;
 template struct ListChange<Entity>;
 
-SelectionFlags SelectionFlags::capture(const MapDocument& document) {
-    SelectionFlags flags;
-    auto add = [&flags](size_t entity, Kind kind, size_t object, size_t part) {
-        flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
-                                 static_cast<uint32_t>(part), kind});
+namespace {
+// Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
+template <bool Clear, typename Document, typename Add>
+void visitFlags(Document& document, Add add) {
+    auto read = [](auto& flag) {
+        const bool set = flag != 0;
+        if constexpr (Clear) flag = 0;
+        return set;
     };
     for (size_t e = 0; e < document.entities.size(); ++e) {
-        const Entity& entity = document.entities[e];
-        if (entity.selected) add(e, EntityFlag, 0, 0);
+        auto& entity = document.entities[e];
+        if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
         for (size_t b = 0; b < entity.brushes.size(); ++b) {
-            const Brush& brush = entity.brushes[b];
-            if (brush.selected) add(e, BrushFlag, b, 0);
+            auto& brush = entity.brushes[b];
+            if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
             for (size_t f = 0; f < brush.faces.size(); ++f)
-                if (brush.faces[f].selected) add(e, FaceFlag, b, f);
+                if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
         }
         for (size_t m = 0; m < entity.meshes.size(); ++m) {
-            const Mesh& mesh = entity.meshes[m];
-            if (mesh.selected) add(e, MeshFlag, m, 0);
+            auto& mesh = entity.meshes[m];
+            if (read(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
             for (size_t v = 0; v < mesh.vertices.size(); ++v)
-                if (mesh.vertices[v].selected) add(e, VertexFlag, m, v);
+                if (read(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
             for (size_t t = 0; t < mesh.triangles.size(); ++t)
-                if (mesh.triangles[t].selected) add(e, TriangleFlag, m, t);
+                if (read(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
             for (size_t i = 0; i < mesh.edges.size(); ++i)
-                if (mesh.edges[i].selected) add(e, EdgeFlag, m, i);
+                if (read(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
         }
         for (size_t p = 0; p < entity.patches.size(); ++p) {
-            const Patch& patch = entity.patches[p];
-            if (patch.selected) add(e, PatchFlag, p, 0);
+            auto& patch = entity.patches[p];
+            if (read(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
             for (size_t c = 0; c < patch.points.size(); ++c)
-                if (patch.points[c].selected) add(e, PointFlag, p, c);
+                if (read(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
         }
     }
-    const auto& loose = document.looseVertices.vertices;
+    auto& loose = document.looseVertices.vertices;
     for (size_t v = 0; v < loose.size(); ++v)
-        if (loose[v].selected) add(0, LooseFlag, 0, v);
+        if (read(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
+}
+}  // namespace
+
+template <bool Clear, typename Document>
+SelectionFlags SelectionFlags::collect(Document& document) {
+    SelectionFlags flags;
+    visitFlags<Clear>(document, [&flags](size_t entity, Kind kind, size_t object, size_t part) {
+        flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
+                                 static_cast<uint32_t>(part), kind});
+    });
     flags.places_.shrink_to_fit();
     return flags;
 }
+
+SelectionFlags SelectionFlags::capture(const MapDocument& document) { return collect<false>(document); }
+SelectionFlags SelectionFlags::take(MapDocument& document) { return collect<true>(document); }
 
 void SelectionFlags::clear(Brush& brush) {
     brush.selected = 0;
@@ -171,7 +194,10 @@ void SelectionFlags::clear(MapDocument& document) {
 
 void SelectionFlags::restore(MapDocument& document) const {
     clear(document);
+    raise(document);
+}
 
+void SelectionFlags::raise(MapDocument& document) const {
     // A place past the end of its list is skipped rather than trusted.
     auto at = [](auto& list, uint32_t i) { return i < list.size() ? &list[i] : nullptr; };
     for (const Place& place : places_) {
@@ -222,7 +248,7 @@ bool HistoryStep::changesContent() const {
            !entities.empty() || looseBefore;
 }
 
-void HistoryStep::apply(MapDocument& document, bool toAfter) const {
+void HistoryStep::apply(MapDocument& document, bool toAfter) {
     // The other entities first: slot 0, the world, is never part of that change.
     if (!entities.empty()) entities.apply(document.entities, toAfter);
     if (document.entities.empty()) document.entities.emplace_back();
@@ -286,12 +312,12 @@ void History::setLimits(size_t maxSteps, size_t maxBytes) {
 const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].caption : kNoCaption; }
 const std::string& History::redoCaption() const { return canRedo() ? steps_[position_].caption : kNoCaption; }
 
-const HistoryStep* History::stepBack() {
+HistoryStep* History::stepBack() {
     if (!canUndo()) return nullptr;
     return &steps_[--position_];
 }
 
-const HistoryStep* History::stepForward() {
+HistoryStep* History::stepForward() {
     if (!canRedo()) return nullptr;
     return &steps_[position_++];
 }

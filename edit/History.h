@@ -8,17 +8,21 @@
 #include <vector>
 #include "core/MapDocument.h"
 
-// The changed slots of one object list: the list's length before and after, and the objects
-// that differ, each side holding every slot from the shorter length on. Applying one side
-// gives back that side's list exactly, order included.
+// The changed slots of one object list: the list's length before and after, the slots that
+// differ (every slot from the shorter length on included) and, for the side the document does
+// not show, the objects in those slots. Going to the other side swaps the held objects with the
+// document's, so each side is stored once and the list comes back exactly, order included.
 template <typename T>
 struct ListChange {
     uint32_t sizeBefore = 0, sizeAfter = 0;
-    std::vector<std::pair<uint32_t, T>> before, after;
+    std::vector<uint32_t> slots;  // ascending
+    std::vector<T> held;          // the held side's objects at its slots below its size
+    bool holdsBefore = true;
 
-    bool empty() const { return sizeBefore == sizeAfter && before.empty() && after.empty(); }
-    // Texture slots follow: the objects taken out release theirs, the objects put in load theirs.
-    void apply(std::vector<T>& list, bool toAfter) const;
+    bool empty() const { return sizeBefore == sizeAfter && slots.empty(); }
+    // Puts the before (after) side into the list; nothing when it is there already. Texture
+    // slots follow: the objects taken out release theirs, the objects put in load theirs.
+    void apply(std::vector<T>& list, bool toAfter);
 };
 
 // Every selected flag of a document (entities, objects, faces, vertices, edges, triangles,
@@ -26,8 +30,12 @@ struct ListChange {
 class SelectionFlags {
 public:
     static SelectionFlags capture(const MapDocument& document);
+    // Captures and clears every flag in one pass.
+    static SelectionFlags take(MapDocument& document);
     // Clears every flag of the document, then sets the captured ones that still exist.
     void restore(MapDocument& document) const;
+    // Sets the captured flags that still exist, leaving the others as they are.
+    void raise(MapDocument& document) const;
     static void clear(MapDocument& document);
     static void clear(Entity& entity);
     static void clear(Brush& brush);
@@ -36,7 +44,6 @@ public:
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
     bool operator==(const SelectionFlags&) const = default;
 
-private:
     enum Kind : uint8_t { EntityFlag, BrushFlag, FaceFlag, MeshFlag, VertexFlag, TriangleFlag, EdgeFlag,
                           PatchFlag, PointFlag, LooseFlag };
     struct Place {
@@ -46,6 +53,10 @@ private:
         Kind kind;
         bool operator==(const Place&) const = default;
     };
+
+private:
+    template <bool Clear, typename Document>
+    static SelectionFlags collect(Document& document);
     std::vector<Place> places_;
 };
 
@@ -64,7 +75,7 @@ struct HistoryStep {
 
     bool changesContent() const;
     // Puts the document into the state before (or after) the edit, selection included.
-    void apply(MapDocument& document, bool toAfter) const;
+    void apply(MapDocument& document, bool toAfter);
     // Heap and object bytes held by the step, near enough for the history's budget.
     size_t bytes() const;
 };
@@ -82,8 +93,8 @@ public:
     const std::string& undoCaption() const;
     const std::string& redoCaption() const;
     // The step to apply backwards (forwards); null when there is none. Moves the position.
-    const HistoryStep* stepBack();
-    const HistoryStep* stepForward();
+    HistoryStep* stepBack();
+    HistoryStep* stepForward();
     size_t size() const { return steps_.size(); }
     size_t bytes() const { return bytes_; }
     void setLimits(size_t maxSteps, size_t maxBytes);
