@@ -19,6 +19,7 @@ constexpr float kVertexBucket = 1.0f;     // hash cell for that search, far abov
 constexpr float kDetailColourScale = 1.0f / 256.0f;
 constexpr float kGridMargin = 2.0f * lighting::kGridCellSize;
 constexpr size_t kMaxGridCells = size_t{1} << 25;  // about 230 MB of grid
+constexpr size_t kLargeGridCells = 4000000;
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -231,6 +232,9 @@ bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocu
     grid.nx = counts[0];
     grid.ny = counts[1];
     grid.nz = counts[2];
+    // A grid this large makes the LEV file large (about 16 bytes a cell): say why.
+    if (grid.cellCount() > kLargeGridCells)
+        log_error(log, "GRID RAD: %d hucre; isik izgarasi LEV dosyasini buyutuyor", static_cast<int>(grid.cellCount()));
     grid.rgb.assign(grid.cellCount() * 3, 0);
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));

@@ -204,7 +204,7 @@ void OrthoView::openContextMenu(int x, int y, const QPoint& screen) {
 void OrthoView::keyPressEvent(QKeyEvent* event) {
     // Orthographic views pass a key on once per press.
     if (recordKeyPress(shared_, *event, false) == 0) {
-        QOpenGLWidget::keyPressEvent(event);
+        GlViewWidget::keyPressEvent(event);
         return;
     }
     ToolContext& tools = shared_.tools;
@@ -224,11 +224,11 @@ void OrthoView::keyReleaseEvent(QKeyEvent* event) {
 
 void OrthoView::focusInEvent(QFocusEvent* event) {
     shared_.clearInput();
-    QOpenGLWidget::focusInEvent(event);
+    GlViewWidget::focusInEvent(event);
 }
 
 void OrthoView::focusOutEvent(QFocusEvent* event) {
     shared_.clearInput();
     confined_ = false;
-    QOpenGLWidget::focusOutEvent(event);
+    GlViewWidget::focusOutEvent(event);
 }
