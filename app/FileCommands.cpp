@@ -46,6 +46,7 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.progress = nullptr;
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
+    globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     if (!whole) {
         // A read error midway: saving what arrived over the file would lose the rest, so it stays untitled.
