@@ -110,6 +110,22 @@ TEST_F(ViewRepaints, NavigationRepaintsOnlyTheMovedView) {
     }
 }
 
+TEST_F(ViewRepaints, WheelZoomsTheViewUnderItOneStepANotch) {
+    h.xy->camera.scale = 1.0f;
+    const Vector3 under = h.xy->camera.screenToWorld(30, 40, W, H, 0.0f, 0.0f);
+    const std::array<int, 4> before = frames();
+    // One notch away from the user: the zoom of dragging up 5 pixels.
+    QWheelEvent event(QPointF(30, 40), QPointF(h.xy->mapToGlobal(QPoint(30, 40))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(h.xy.get(), &event);
+    settle();
+    EXPECT_FLOAT_EQ(h.xy->camera.scale, 0.9f);
+    const Vector3 now = h.xy->camera.screenToWorld(30, 40, W, H, 0.0f, 0.0f);
+    EXPECT_NEAR(now.x, under.x, 1e-3f);
+    EXPECT_NEAR(now.y, under.y, 1e-3f);
+    EXPECT_EQ(framesSince(before, frames()), (std::array<int, 4>{1, 0, 0, 0}));
+}
+
 TEST_F(ViewRepaints, HoverWritesThePositionAndRepaintsNoView) {
     const std::array<int, 4> before = frames();
     positions.clear();
