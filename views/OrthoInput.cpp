@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cstdio>
 
 #include "core/MapDocument.h"
@@ -119,6 +120,18 @@ void OrthoView::dragOrHover(int x, int y) {
     });
     if (!moved) return;
     tools.invalidateViews();
+}
+
+// One notch of the wheel zooms as a right-button drag of this many pixels does.
+constexpr float kWheelNotchPixels = 5.0f;
+constexpr float kWheelNotch = 120.0f;  // angle delta of one notch
+
+void OrthoView::wheelEvent(QWheelEvent* event) {
+    // Turning the wheel away zooms in, as dragging up does.
+    const float pixels = -static_cast<float>(event->angleDelta().y()) / kWheelNotch * kWheelNotchPixels;
+    const QPoint at = event->position().toPoint();
+    if (camera.zoomAround(at.x(), at.y(), width(), height(), pixels)) redraw();
+    event->accept();
 }
 
 void OrthoView::mousePressEvent(QMouseEvent* event) {
