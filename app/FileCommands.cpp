@@ -51,6 +51,7 @@ void addWorldEntity(EditorGlobals& globals) {
 
 void Shell::NewMap() {
     globals.document.clear();
+    globals.editor.clearHistory();
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
@@ -78,12 +79,14 @@ bool Shell::OpenMap(const std::string& path) {
     }
     globals.selection.clearAll();
     globals.document.clear();
+    globals.editor.clearHistory();
     // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
     globals.texMgr.releaseAll();
     globals.document.entities = std::move(loaded.entities);
     globals.document.touch();
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
+    globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     unsaved.markSaved(globals.document);
     if (result.status == MapLoadResult::Status::Partial) {
