@@ -49,6 +49,7 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.progress = nullptr;
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
+    globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     unsaved.markSaved(globals.document);
     if (!whole) {

@@ -63,7 +63,7 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
     return ok;
 }
 
-bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log) {
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts) {
     const GridShape& s = grid.shape;
     PartText part;
     part.reserve(64 + s.cellCount() * 8 + grid.cells.entryCount() * 8);
@@ -79,7 +79,7 @@ bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog
                     for (const Face* f : faces) part.line("%d", f->faceNumber);
                 }
     }
-    if (part.save(path)) return true;
+    if (part.save(path, parts)) return true;
     log_error(log, "VOX dosyasi olusturulamadi: %s", path.c_str());
     return false;
 }

@@ -26,7 +26,10 @@ TexMgr::TexMgr(const Options& options, ImageCache& cache, TextureGpu* gpu)
 
 TexMgr::~TexMgr() = default;
 
-void TexMgr::setGpu(TextureGpu* gpu) { gpu_ = gpu ? gpu : &nullGpu_; }
+void TexMgr::setGpu(TextureGpu* gpu) {
+    gpu_ = gpu ? gpu : &nullGpu_;
+    ++generation_;
+}
 
 std::vector<uint8_t> TexMgr::checkerImage() {
     std::vector<uint8_t> image(static_cast<size_t>(kDefaultSize * kDefaultSize * 3));
@@ -55,6 +58,7 @@ int TexMgr::firstFreeSlot() const {
 }
 
 uint32_t TexMgr::createTexture(const uint8_t* pixels, int width, int height, int channels) {
+    ++generation_;
     gpu_->makeCurrent();
     return gpu_->upload(pixels, width, height, channels);
 }
@@ -81,9 +85,15 @@ int TexMgr::load(const std::string& relativePath) {
     int handle = firstFreeSlot();
     if (handle < 0) return -1;
     std::string full = withSlashes(options_.basepath + "/" + relativePath);
+    // A map names a missing texture on every face that uses it: one line for it is enough.
+    if (auto known = missing_.find(full); known != missing_.end()) {
+        ++known->second;
+        return -1;
+    }
     std::optional<ImageCache::View> image = cache_.get(full);
     if (!image) {
         resourceLog("TEXMGR: File not found [%s]", full.c_str());
+        missing_.emplace(full, 1);
         return -1;
     }
     // The cache keeps blue, green, red; the texture is made from red, green, blue.
@@ -107,9 +117,20 @@ int TexMgr::loadDirect(const std::string& fullPath) {
     return handle;
 }
 
+int TexMgr::reportMissing() {
+    const int files = static_cast<int>(missing_.size());
+    if (files == 0) return 0;
+    long requests = 0;
+    for (const auto& entry : missing_) requests += entry.second;
+    resourceLog("TEXMGR: %d textures not found, asked for %ld times", files, requests);
+    missing_.clear();
+    return files;
+}
+
 void TexMgr::freeSlot(int handle) {
     Slot& s = slots_[static_cast<size_t>(handle)];
     gpu_->destroy(s.texture);
+    ++generation_;
     if (!s.direct) sharedByPath_.erase(s.path);
     s = Slot{};
 }

@@ -8,7 +8,7 @@ rm -rf build-asan
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIVUDIRE_ASAN=ON -DDIVUDIRE_GUI=OFF \
   -DDIVUDIRE_BENCH=OFF
 cmake --build build-asan -j "$(nproc)"
-# Leaks count as failures too; a report names the line that allocated.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leaks count as failures too.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 bash scripts/fuzz.sh 30

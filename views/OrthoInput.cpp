@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cstdio>
 
 #include "core/MapDocument.h"
@@ -121,6 +122,18 @@ void OrthoView::dragOrHover(int x, int y) {
     tools.invalidateViews();
 }
 
+// One notch of the wheel zooms as a right-button drag of this many pixels does.
+constexpr float kWheelNotchPixels = 5.0f;
+constexpr float kWheelNotch = 120.0f;  // angle delta of one notch
+
+void OrthoView::wheelEvent(QWheelEvent* event) {
+    // Turning the wheel away zooms in, as dragging up does.
+    const float pixels = -static_cast<float>(event->angleDelta().y()) / kWheelNotch * kWheelNotchPixels;
+    const QPoint at = event->position().toPoint();
+    if (camera.zoomAround(at.x(), at.y(), width(), height(), pixels)) redraw();
+    event->accept();
+}
+
 void OrthoView::mousePressEvent(QMouseEvent* event) {
     recordMouseButton(shared_, *event, true);
     const int x = clientX(*event), y = clientY(*event);
@@ -215,7 +228,7 @@ void OrthoView::openContextMenu(int x, int y, const QPoint& screen) {
 void OrthoView::keyPressEvent(QKeyEvent* event) {
     // Orthographic views pass a key on once per press.
     if (recordKeyPress(shared_, *event, false) == 0) {
-        QOpenGLWidget::keyPressEvent(event);
+        GlViewWidget::keyPressEvent(event);
         return;
     }
     ToolContext& tools = shared_.tools;
@@ -235,11 +248,11 @@ void OrthoView::keyReleaseEvent(QKeyEvent* event) {
 
 void OrthoView::focusInEvent(QFocusEvent* event) {
     shared_.clearInput();
-    QOpenGLWidget::focusInEvent(event);
+    GlViewWidget::focusInEvent(event);
 }
 
 void OrthoView::focusOutEvent(QFocusEvent* event) {
     shared_.clearInput();
     confined_ = false;
-    QOpenGLWidget::focusOutEvent(event);
+    GlViewWidget::focusOutEvent(event);
 }

@@ -55,13 +55,12 @@ const char* OrthoView::titleFor(char viewId) {
 }
 
 OrthoView::OrthoView(char viewId, ViewShared& shared, QWidget* parent)
-    : QOpenGLWidget(parent), camera(viewId), shared_(shared) {
+    : GlViewWidget(parent), camera(viewId), shared_(shared) {
     setObjectName(windowClassFor(camera.viewId));
     setWindowTitle(title());
     setFormat(viewSurfaceFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
 }
 
 OrthoView::~OrthoView() {

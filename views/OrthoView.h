@@ -1,5 +1,5 @@
 #pragma once
-#include <QOpenGLWidget>
+#include "views/GlViewWidget.h"
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
@@ -13,7 +13,7 @@ class ViewFont;
 
 // One of the three orthographic views (XY from above, XZ from the front, YZ from the side).
 // Its object name is its window class ("TNChildGLXY", "TNChildGLXZ", "TNChildGLYZ").
-class OrthoView : public QOpenGLWidget {
+class OrthoView : public GlViewWidget {
 public:
     OrthoView(char viewId, ViewShared& shared, QWidget* parent = nullptr);
     ~OrthoView() override;
@@ -54,7 +54,6 @@ public:
 
     // Text at client pixel (x, y) from the top-left corner; only while painting.
     void drawViewText(int x, int y, const std::string& text) const;
-    void redraw() { update(); }
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
     bool contextFailed() const { return contextFailed_; }
@@ -65,6 +64,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -92,7 +92,7 @@ void PerspectiveView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) warpCursorToMiddle();
     // The perspective view passes auto-repeats on too.
     if (recordKeyPress(shared_, *event, true) == 0) {
-        QOpenGLWidget::keyPressEvent(event);
+        GlViewWidget::keyPressEvent(event);
         return;
     }
     const int held = heldKeyCursor(shared_);
@@ -106,10 +106,10 @@ void PerspectiveView::keyReleaseEvent(QKeyEvent* event) {
 
 void PerspectiveView::focusInEvent(QFocusEvent* event) {
     shared_.clearInput();
-    QOpenGLWidget::focusInEvent(event);
+    GlViewWidget::focusInEvent(event);
 }
 
 void PerspectiveView::focusOutEvent(QFocusEvent* event) {
     shared_.clearInput();
-    QOpenGLWidget::focusOutEvent(event);
+    GlViewWidget::focusOutEvent(event);
 }

@@ -23,13 +23,12 @@ constexpr int kLetterDrop = 4;
 
 }  // namespace
 
-PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : QOpenGLWidget(parent), shared_(shared) {
+PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : GlViewWidget(parent), shared_(shared) {
     setObjectName(kWindowClass);
     setWindowTitle(kTitle);
     setFormat(viewSurfaceFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
     textures_ = std::make_unique<GlTextureBackend>([this] { return makeContextCurrent(); });
     if (shared_.texMgr != nullptr) shared_.texMgr->setGpu(textures_.get());
 }
@@ -58,6 +57,7 @@ void PerspectiveView::setTextureManager(TexMgr* textures) {
 
 void PerspectiveView::releaseGl() {
     font_.reset();
+    sceneCache_.release();
     textures_->contextLost();
 }
 
@@ -136,15 +136,23 @@ void PerspectiveView::renderFrame() {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    switch (shared_.perspectiveMode) {
-        case kPerspectiveWire: {
-            ImmediateSink sink;
-            drawSceneWire(shared_, nullptr, sink);
-            break;
+    const int mode = shared_.perspectiveMode;
+    auto drawScene = [this, mode](bool cull) {
+        switch (mode) {
+            case kPerspectiveWire: {
+                ImmediateSink sink;
+                drawSceneWire(shared_, nullptr, sink);
+                break;
+            }
+            case kPerspectiveFlat: drawSceneFlat(shared_, cull); break;
+            default: drawSceneTextured(shared_, cull); break;
         }
-        case kPerspectiveFlat: drawSceneFlat(shared_); break;
-        default: drawSceneTextured(shared_); break;
-    }
+    };
+    // Textured polygons replayed from a display list come out a shade different on some pixels
+    // under Mesa, so that style is drawn afresh, leaving out what the camera cannot see.
+    if (shared_.referenceDrawing) drawScene(false);
+    else if (mode == kPerspectiveTextured) drawScene(true);
+    else sceneCache_.draw(SceneCache::keyFor(shared_, mode), [&] { drawScene(false); });
     drawAxisIndicator();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-#include <QOpenGLWidget>
+#include "views/GlViewWidget.h"
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
+#include "views/SceneCache.h"
 #include "views/ViewCursors.h"
 #include "views/ViewShared.h"
 
@@ -11,7 +12,7 @@ class GlTextureBackend;
 class TexMgr;
 
 // The perspective view; object name "TNChildGLPers". The editor's textures live in its context.
-class PerspectiveView : public QOpenGLWidget {
+class PerspectiveView : public GlViewWidget {
 public:
     static constexpr const char* kWindowClass = "TNChildGLPers";
     static constexpr const char* kTitle = "Pers";
@@ -42,10 +43,10 @@ public:
     int cursorId() const { return cursorId_; }
 
     void drawViewText(int x, int y, const std::string& text) const;
-    void redraw() { update(); }
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
     bool contextFailed() const { return contextFailed_; }
+    const SceneCache& sceneCache() const { return sceneCache_; }
     // Makes this view's context current (creating the widget's context when needed); false when impossible.
     bool makeContextCurrent();
 
@@ -74,4 +75,5 @@ private:
     std::unique_ptr<GlTextureBackend> textures_;
     bool contextFailed_ = false;
     int cursorId_ = kCursorArrow;
+    SceneCache sceneCache_;
 };

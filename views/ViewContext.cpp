@@ -1,12 +1,12 @@
 #include "views/ViewContext.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
+#include "views/GlViewWidget.h"
 
 #include "views/GlSetup.h"
 #include "views/ViewShared.h"
 
-std::unique_ptr<ViewFont> startViewContext(QOpenGLWidget& widget, const ViewShared& shared,
+std::unique_ptr<ViewFont> startViewContext(GlViewWidget& widget, const ViewShared& shared,
                                            std::function<void()> release) {
     QOpenGLContext* context = widget.context();
     if (context == nullptr || !context->isValid()) {

@@ -4,12 +4,11 @@
 
 #include "views/ViewFont.h"
 
-class QOpenGLWidget;
+class GlViewWidget;
 struct ViewShared;
 
 // Starts a view's life in its GL context: checks the context (a failure is reported through
-// shared), has release run, with the context current, before the context goes away (Qt recreates
-// it when the widget moves to another top-level window), sets the initial GL state and makes the
-// view font. Returns the font, or null when the context is unusable.
-std::unique_ptr<ViewFont> startViewContext(QOpenGLWidget& widget, const ViewShared& shared,
+// shared), has release run, with the context current, before the context goes away, sets the
+// initial GL state and makes the view font. Returns the font, or null when the context is unusable.
+std::unique_ptr<ViewFont> startViewContext(GlViewWidget& widget, const ViewShared& shared,
                                            std::function<void()> release);

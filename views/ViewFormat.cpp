@@ -10,6 +10,8 @@ QSurfaceFormat viewSurfaceFormat() {
     format.setGreenBufferSize(8);
     format.setBlueBufferSize(8);
     format.setAlphaBufferSize(8);
-    format.setDepthBufferSize(16);
+    // 24 bits, as an offscreen widget buffer has them: the orthographic views order a whole
+    // frame of lines by depth, and fewer levels would split it into many batches.
+    format.setDepthBufferSize(24);
     return format;
 }

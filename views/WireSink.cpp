@@ -106,7 +106,8 @@ DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int hei
       halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale), buffers_(buffers) {
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    const double levels = depthBits > 0 && depthBits < 32 ? static_cast<double>(1u << depthBits) : 0.0;
+    // A window's depth buffer may have all 32 bits.
+    const double levels = depthBits > 0 ? std::ldexp(1.0, std::min(depthBits, 32)) : 0.0;
     // The moved coordinate reaches this far from zero; its rounding grows with it.
     const float reach = std::fabs(centre_[axis_]) + kFar;
     const float rounding = std::nextafter(reach, 2.0f * reach) - reach;

@@ -76,7 +76,9 @@ TEST(LightReach, GridCellsGetTheColoursOfEveryLightTriedEverywhere) {
                     litCells += g.rgb[cell * 3] > 0;
                 }
         EXPECT_EQ(lit.ws.shadowTests, tests);
-        if (extra != Extra::Lost) EXPECT_GT(litCells, g.cellCount() / 10);
+        if (extra != Extra::Lost) {
+            EXPECT_GT(litCells, g.cellCount() / 10);
+        }
     }
 }
 

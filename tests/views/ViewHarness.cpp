@@ -55,7 +55,7 @@ QImage ViewHarness::render(QWidget& view) {
     view.setFixedSize(kWidth, kHeight);
     view.show();
     QCoreApplication::processEvents();
-    return static_cast<QOpenGLWidget&>(view).grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    return static_cast<GlViewWidget&>(view).grabFramebuffer();
 }
 
 void ViewHarness::keep(const QImage& image, const std::string& name) {
