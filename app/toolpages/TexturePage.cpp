@@ -251,14 +251,15 @@ void TexturePage::applyToSelection() {
     TextureInfo& texture = context_.tools->state.currentTexture;
     readFields(texture);
     if (context_.tools->selection) {
-        applyTextureToSelection(context_.tools->selection->document, texture, scope());
+        context_.tools->edit("Doku",
+                             [&] { applyTextureToSelection(context_.tools->selection->document, texture, scope()); });
     }
     refresh();
 }
 
 void TexturePage::editSelection(void (*edit)(MapDocument&, FaceScope)) {
     if (!context_.tools || !context_.tools->selection) return;
-    edit(context_.tools->selection->document, scope());
+    context_.tools->edit("Doku hizalama", [&] { edit(context_.tools->selection->document, scope()); });
     refresh();
 }
 

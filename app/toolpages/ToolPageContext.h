@@ -32,6 +32,8 @@ struct ToolPageContext {
     std::function<void(const std::string& text)> showImportantMessage;
     // Centres the four views on a box (the map tree's double click).
     std::function<void(const Bounds& box)> centreViews;
+    // Sets one of the display options (the mesh page's check boxes).
+    std::function<void(bool Options::*option, bool on)> setOption;
     // A key pressed while a page has the focus and none of its fields took it.
     std::function<void(const QKeyEvent& event)> keyPressed;
 };
