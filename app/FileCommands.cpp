@@ -22,6 +22,7 @@ void addWorldEntity(EditorGlobals& globals) {
 
 void Shell::NewMap() {
     globals.document.clear();
+    globals.editor.clearHistory();
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
@@ -39,6 +40,7 @@ bool Shell::OpenMap(const std::string& path) {
     }
     globals.selection.clearAll();
     globals.document.clear();
+    globals.editor.clearHistory();
     // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
     globals.texMgr.releaseAll();
     if (StatusBar* bar = state.statusBar)
@@ -47,6 +49,7 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.progress = nullptr;
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
+    globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     unsaved.markSaved(globals.document);
     if (!whole) {

@@ -128,7 +128,7 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
     });
 }
 
-void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsigned threads) {
+void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& rays, unsigned threads) {
     std::vector<std::vector<const Light*>> selected;
     selected.reserve(workspace.groups.size());
     for (const LightmapGroup& group : workspace.groups) selected.push_back(select_group_lights(group, workspace.lights));
@@ -147,7 +147,7 @@ void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsign
     workspace.shadowTests += sum(tests);
 }
 
-void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& rays, MapDocument& document, unsigned threads) {
     std::vector<DetailPoint> points;
     for (Entity& entity : document.entities)
         for (Brush& brush : entity.brushes)
@@ -169,7 +169,7 @@ void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDo
     workspace.shadowTests += sum(tests);
 }
 
-void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_patches(LightingWorkspace& workspace, const ShadowGrid& rays, MapDocument& document, unsigned threads) {
     const size_t firstPatchGroup = workspace.groups.size();
     for (Entity& entity : document.entities) {
         for (Patch& patch : entity.patches) {
@@ -208,7 +208,7 @@ void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocumen
     workspace.shadowTests += sum(tests);
 }
 
-bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocument& document, CompileLog& log,
+bool light_grid(LightingWorkspace& workspace, const ShadowGrid& rays, const MapDocument& document, CompileLog& log,
                 unsigned threads) {
     LightGrid& grid = workspace.grid;
     grid = LightGrid();
@@ -274,15 +274,18 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
     prepare_face_groups(workspace, voxels, document, threads);
+    // The faces have their group numbers now, which the shadow test takes in.
+    ShadowGrid shadows(rays);
+    shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
-    light_face_groups(workspace, rays, threads);
+    light_face_groups(workspace, shadows, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");
-    light_detail_faces(workspace, rays, document, threads);
+    light_detail_faces(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Patch RAD...");
-    light_patches(workspace, rays, document, threads);
+    light_patches(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Grid RAD...");
-    const bool gridOk = light_grid(workspace, rays, document, log, threads);
+    const bool gridOk = light_grid(workspace, shadows, document, log, threads);
     log_progress(log, "Begin Find Mdl RAD...");
     log_progress(log, "Done finding RAD...");
     pack_lightmaps(workspace, log, threads);

@@ -91,12 +91,14 @@ void GlViewWidget::redraw() {
 }
 
 void GlViewWidget::paintToWindow() {
+    const bool asked = updatePending_;
     updatePending_ = false;
     if (!surface_->isExposed() || !ensureContext()) return;
     context_->makeCurrent(surface_);
     paintGL();
     context_->swapBuffers(surface_);
     ++framesPainted_;
+    if (asked) ++framesRedrawn_;
 }
 
 QImage GlViewWidget::grabFramebuffer() {

@@ -17,7 +17,7 @@ struct ToolContext;
 // Pages copy it; every pointer outlives the page.
 struct ToolPageContext {
     ToolContext* tools = nullptr;
-    const Options* options = nullptr;
+    Options* options = nullptr;  // pages with check boxes and sliders write their options
     ImageCache* imageCache = nullptr;
     const TexDir* texDir = nullptr;  // the shaders the texture page offers
     Platform* platform = nullptr;  // questions; without it nothing is overwritten

@@ -4,6 +4,7 @@
 
 #include "app/toolpages/MapTreePage.h"
 #include "app/toolpages/MeshPage.h"
+#include "app/toolpages/PatchPage.h"
 #include "app/toolpages/PrefabPage.h"
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/TransformPage.h"
@@ -21,6 +22,7 @@ QWidget* createToolPage(int tab, const ToolPageContext& context, QWidget* parent
         case kTabMapTree: return new MapTreePage(context, parent);
         case kTabPrefab: return new PrefabPage(context, parent);
         case kTabMesh: return new MeshPage(context, parent);
+        case kTabPatch: return new PatchPage(context, parent);
         default: return new QWidget(parent);
     }
 }
