@@ -15,11 +15,11 @@
 template <typename T>
 struct ListChange {
     uint32_t sizeBefore = 0, sizeAfter = 0;
-    std::vector<uint32_t> slots;  // ascending
+    std::vector<uint32_t> changedSlots;  // ascending
     std::vector<T> held;          // the held side's objects at its slots below its size
     bool holdsBefore = true;
 
-    bool empty() const { return sizeBefore == sizeAfter && slots.empty(); }
+    bool empty() const { return sizeBefore == sizeAfter && changedSlots.empty(); }
     // Puts the before (after) side into the list; nothing when it is there already. Texture
     // slots follow: the objects taken out release theirs, the objects put in load theirs.
     void apply(std::vector<T>& list, bool toAfter);
