@@ -22,9 +22,11 @@ void addWorldEntity(EditorGlobals& globals) {
 
 void Shell::NewMap() {
     globals.document.clear();
+    globals.editor.clearHistory();
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
+    unsaved.markSaved(globals.document);
     UpdateTitle();
     RefreshViewsAndStatus();
 }
@@ -38,6 +40,7 @@ bool Shell::OpenMap(const std::string& path) {
     }
     globals.selection.clearAll();
     globals.document.clear();
+    globals.editor.clearHistory();
     // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
     globals.texMgr.releaseAll();
     if (StatusBar* bar = state.statusBar)
@@ -48,6 +51,7 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.resolveTextures();
     globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
+    unsaved.markSaved(globals.document);
     if (!whole) {
         // A read error midway: saving what arrived over the file would lose the rest, so it stays untitled.
         state.currentFileName = kUntitledMap;
@@ -65,12 +69,14 @@ bool Shell::OpenMap(const std::string& path) {
 bool Shell::SaveMap(const std::string& path) {
     globals.selection.clearAll();
     const bool saved = globals.document.save(path);
+    if (saved) unsaved.markSaved(globals.document);
     RefreshViewsAndStatus();
     if (!saved) ShowMessage("Dosya kaydedilemedi: " + path, kFileCaption, MessageIcon::Warning);
     return saved;
 }
 
 void Shell::OpenCommand() {
+    if (!mayDiscardDocument(*this)) return;
     if (std::optional<std::string> path = platform.chooseOpenFile(state.mainWindow, openFileRequest(kMapType)))
         OpenMap(*path);
 }
@@ -89,7 +95,9 @@ void Shell::SaveAsCommand() {
 }
 
 void installFileCommands(CommandTable& table) {
-    table.add(kCmdNew, [](Shell& s) { s.NewMap(); });
+    table.add(kCmdNew, [](Shell& s) {
+        if (mayDiscardDocument(s)) s.NewMap();
+    });
     table.add(kCmdOpen, [](Shell& s) { s.OpenCommand(); });
     table.add(kCmdSave, [](Shell& s) { s.SaveCommand(); });
     table.add(kCmdSaveAs, [](Shell& s) { s.SaveAsCommand(); });

@@ -24,7 +24,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing never asks about unsaved changes.
+    if (!destroyed_ && handlers_.mayClose && !handlers_.mayClose()) {
+        event->ignore();
+        return;
+    }
     if (!destroyed_) {
         destroyed_ = true;
         if (handlers_.destroying) handlers_.destroying();

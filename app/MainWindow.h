@@ -10,6 +10,7 @@ public:
         std::function<void()> resized;           // client area changed size
         std::function<void(int code)> keyDown;   // virtual-key code
         std::function<void()> destroying;        // the window is closing for good
+        std::function<bool()> mayClose;          // false keeps the window open
     };
 
     explicit MainWindow(Handlers handlers);

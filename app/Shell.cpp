@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/BarHosts.h"
 #include "app/ButtonBar.h"
@@ -38,6 +40,7 @@ constexpr int kSettingsDialog = 129;
 constexpr int kImportantMessageTime = 5000;  // ms
 constexpr float kDefaultGrid = 8.0f;
 constexpr const char* kImportantSound = "SystemExclamation";
+constexpr int kTitleFollowTime = 250;  // ms
 
 const std::vector<int>& modeItems() {
     static const std::vector<int> items = {kCmdModeModify, kCmdModePlaceEntity, kCmdModePlaceBrush, kCmdModeTexture,
@@ -124,6 +127,7 @@ void Shell::startUp(const std::string& currentDirectory) {
 
     if (globals.options.toolbaron) ShowButtonBar();
     if (globals.options.dlgbaron) ShowToolBar();
+    autosave.start();
 }
 
 void Shell::createWindows() {
@@ -131,9 +135,17 @@ void Shell::createWindows() {
     handlers.resized = [this] { LayoutWindows(); };
     handlers.keyDown = [this](int code) { HandleKey(code); };
     handlers.destroying = [this] { shutDownWindows(); };
+    handlers.mayClose = [this] { return mayDiscardDocument(*this); };
     state.mainWindow = new MainWindow(std::move(handlers));
+    // The title's unsaved-changes mark follows edits from anywhere, the views' drags included.
+    auto* titleFollower = new QTimer(state.mainWindow);
+    QObject::connect(titleFollower, &QTimer::timeout, state.mainWindow, [this] { UpdateTitle(); });
+    titleFollower->start(kTitleFollowTime);
     menu_ = std::make_unique<MainMenu>(*state.mainWindow->menuBar(), commands,
                                        [this](int command) { HandleCommand(command); });
+    // Whatever changed the history last, an opened menu shows it.
+    for (QMenu* submenu : state.mainWindow->menuBar()->findChildren<QMenu*>())
+        QObject::connect(submenu, &QMenu::aboutToShow, [this] { UpdateUndoItems(); });
     state.markerPens = {QPen(QColor(216, 20, 10), 2), QPen(QColor(216, 20, 10), 1), QPen(QColor(56, 200, 150), 1),
                         QPen(QColor(255, 0, 0), 2)};
     globals.dialogEntity.init();
@@ -160,6 +172,7 @@ void Shell::createWindows() {
 
     ToolContext& tools = shared.tools;
     tools.selection = &globals.selection;
+    tools.editor = &globals.editor;
     tools.prompt = &prompt;
     tools.hooks.showRegionSize = [this](const Vector3& extent) {
         if (state.statusBar) state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
@@ -210,6 +223,7 @@ void Shell::closeMainWindow() {
 void Shell::shutDownWindows() {
     if (shutDown_) return;
     shutDown_ = true;
+    autosave.stop();
     globals.options.dlgbaron = IsToolBarShown();
     globals.options.toolbaron = IsButtonBarShown();
     globals.options.save(state.optionsPath);
@@ -389,6 +403,8 @@ void Shell::SetPerspectiveMode(int mode) {
 
 void Shell::RefreshViewsAndStatus() {
     RedrawViews();
+    UpdateUndoItems();
+    UpdateTitle();
     if (!state.statusBar) return;
     globals.selection.recount();
     state.statusBar->setSelection(globals.selection.brushCount, globals.selection.entityCount);
@@ -425,8 +441,11 @@ void Shell::RefreshClassField() {
 void Shell::UpdateTitle() {
     if (!state.mainWindow) return;
     std::string title = "DivuDireor - " + state.currentFileName;
-    if (title.size() > kMaxTitleLength) title.resize(kMaxTitleLength);
-    state.mainWindow->setWindowTitle(QString::fromStdString(title));
+    const std::string mark = unsaved.pending(globals.document) ? " *" : "";
+    // A long path gives way to the mark.
+    if (title.size() + mark.size() > kMaxTitleLength) title.resize(kMaxTitleLength - mark.size());
+    const QString shown = QString::fromStdString(title + mark);
+    if (state.mainWindow->windowTitle() != shown) state.mainWindow->setWindowTitle(shown);
 }
 
 void Shell::ShowImportantMessage(const std::string& text) {
@@ -446,7 +465,22 @@ void Shell::ShowImportantMessage(const std::string& text) {
 
 void Shell::ShowBounds() { ShowSelectionBounds(state.view.tools, kViewYZ); }
 
-void Shell::HandleCommand(int command) { commands.run(*this, command); }
+void Shell::HandleCommand(int command) {
+    commands.run(*this, command);
+    UpdateUndoItems();
+}
+
+void Shell::UpdateUndoItems() {
+    if (!menu_) return;
+    const Editor& editor = globals.editor;
+    auto caption = [](const char* verb, const std::string& step, const char* keys) {
+        return std::string(verb) + (step.empty() ? "" : " " + step) + "\t" + keys;
+    };
+    menu_->setEnabled(kCmdUndo, editor.canUndo());
+    menu_->setEnabled(kCmdRedo, editor.canRedo());
+    menu_->setText(kCmdUndo, caption("&Undo", editor.canUndo() ? editor.undoCaption() : "", "Ctrl+Z"));
+    menu_->setText(kCmdRedo, caption("&Redo", editor.canRedo() ? editor.redoCaption() : "", "Shift+Ctrl+Z"));
+}
 
 int Shell::RunDialog(int number) {
     const DialogTable::Runner* runner = dialogs.find(number);

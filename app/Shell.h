@@ -4,10 +4,12 @@
 
 #include <QPoint>
 
+#include "app/Autosave.h"
 #include "app/CommandTable.h"
 #include "app/Platform.h"
 #include "app/ShellPrompt.h"
 #include "app/ShellState.h"
+#include "app/UnsavedChanges.h"
 
 struct Entity;
 
@@ -41,7 +43,7 @@ public:
     void startUp(const std::string& currentDirectory);
     // The message loop, then the after-loop teardown; returns the process exit code.
     int run();
-    // Closes the main window as the close box does (shutdown runs, no question is asked).
+    // Closes the main window as the close box does (after the unsaved-changes question, then shutdown).
     void closeMainWindow();
     bool isShutDown() const { return shutDown_; }
 
@@ -81,6 +83,10 @@ public:
     void RefreshViewsAndStatus();
     void RefreshClassField();
     void UpdateTitle();
+    // Undo and redo items: enabled only with a step to take, named after it.
+    void UpdateUndoItems();
+    void UndoCommand();
+    void RedoCommand();
     // A short warning in the button bar's field 1212 with the exclamation sound; the field is
     // emptied 5000 ms later (a newer message restarts the wait).
     void ShowImportantMessage(const std::string& text);
@@ -134,6 +140,9 @@ public:
 
     // The editing tools' questions go through this.
     ShellPrompt prompt{*this};
+    // Whether the document holds changes that its map file does not.
+    UnsavedChanges unsaved;
+    Autosave autosave{*this};
 
 private:
     void createWindows();

@@ -33,6 +33,10 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     progress_->setValue(0);
     progress_->setTextVisible(false);
     layout->addWidget(progress_, 2);
+    notice_ = makeField(this, layout, 0, "", 3);
+    notice_->setObjectName("notice");
+    notice_->hide();
+    layout->addWidget(notice_, 3);
     resize(width(), kHeight);
 }
 
@@ -74,6 +78,13 @@ void StatusBar::setProgress(long done, long total) {
 QString StatusBar::fieldText(int control) const {
     auto* label = findChild<QLabel*>(QString("ctl%1").arg(control));
     return label ? label->text() : QString();
+}
+
+QString StatusBar::noticeText() const { return notice_->text(); }
+
+void StatusBar::setNotice(const std::string& text) {
+    notice_->setText(QString::fromStdString(text));
+    notice_->setVisible(!text.empty());
 }
 
 int StatusBar::progressValue() const { return progress_->value(); }

@@ -20,8 +20,11 @@ public:
     void setRegionSize(float x, float y, float z);
     // Loader progress: the range is 0..total up to 100, else 0..100 with done scaled to it.
     void setProgress(long done, long total);
+    // A lasting notice (an autosave that could not be written); hidden while empty.
+    void setNotice(const std::string& text);
 
     QString fieldText(int control) const;
+    QString noticeText() const;
     int progressValue() const;
     int progressMaximum() const;
 
@@ -31,4 +34,5 @@ private:
     QLabel* className_;
     QLabel* size_;
     QProgressBar* progress_;
+    QLabel* notice_;
 };

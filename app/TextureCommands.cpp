@@ -25,8 +25,16 @@ int runBrowser(Shell& shell) {
 
 int runReplace(Shell& shell) {
     EditorGlobals& g = shell.globals;
-    return RunTextureReplaceDialog(shell.dialogParent(), g.document, g.texDir, g.imageCache, g.options, shell.platform,
-                                   [&shell] { shell.RefreshViewsAndStatus(); });
+    int result = 0;
+    // Any face of the map may take the new name.
+    g.editor.transaction(
+        "Doku degistirme",
+        [&] {
+            result = RunTextureReplaceDialog(shell.dialogParent(), g.document, g.texDir, g.imageCache, g.options,
+                                             shell.platform, [&shell] { shell.RefreshViewsAndStatus(); });
+        },
+        Editor::Reach::Document);
+    return result;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/ToolBarHost.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QHBoxLayout>
@@ -17,6 +18,8 @@
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/ToolPages.h"
 #include "views/KeyCodes.h"
+#include "views/OrthoView.h"
+#include "views/PerspectiveView.h"
 
 namespace {
 constexpr int kDockButtonWidth = 56;  // three fit the host's width
@@ -32,8 +35,27 @@ constexpr DockButton kDockButtons[] = {
     {kToolsDockRight, ">>>", "Alet barini saga yanastir", kDockRight},
     {kToolsFloat, "|||", "Alet barini serbest yap", kDockFloating},
 };
-// What the pages work on: the shell's tools, options, image cache, shaders, questions and prefab folder.
-ToolPageContext pageContext(Shell& shell) {
+// The perspective camera stays at least this far from a box it is centred on, and otherwise backs
+// off by this many of the box's diagonals.
+constexpr float kNearestLook = 128.0f;
+constexpr float kDiagonalsAway = 1.5f;
+
+// Every orthographic view gets the box's middle at its own middle; the perspective camera keeps
+// its direction and looks at the middle from far enough to see the whole box.
+void centreViewsOn(Shell& shell, const Bounds& box) {
+    const Vector3 centre = box.centre();
+    for (OrthoView* view : {shell.viewXY(), shell.viewXZ(), shell.viewYZ()})
+        if (view) view->camera.centre = centre;
+    if (PerspectiveView* view = shell.viewPers()) {
+        const float away = std::max(kNearestLook, length(box.max - box.min) * kDiagonalsAway);
+        view->camera.position = centre - view->camera.direction() * away;
+    }
+    shell.RedrawViews();
+}
+
+}  // namespace
+
+ToolPageContext toolPageContext(Shell& shell) {
     ToolPageContext context;
     context.tools = &shell.state.view.tools;
     context.options = &shell.globals.options;
@@ -49,11 +71,15 @@ ToolPageContext pageContext(Shell& shell) {
     context.reloadShaders = [&shell] { shell.ReloadShaders(); };
     context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
+    context.centreViews = [&shell](const Bounds& box) { centreViewsOn(shell, box); };
+    context.setOption = [&shell](bool Options::*option, bool on) { shell.globals.options.*option = on; };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);
     };
     return context;
 }
+
+namespace {
 
 // The tabs with the page of the chosen one below them; a page exists only while its tab is
 // chosen, so each shows current values when it opens.
@@ -71,7 +97,7 @@ void addPages(Shell& shell, QWidget& host, QVBoxLayout& column) {
     auto page = std::make_shared<QPointer<QWidget>>();
     const auto open = [&shell, &host, area, page](int tab) {
         delete page->data();
-        *page = createToolPage(tab, pageContext(shell), &host);
+        *page = createToolPage(tab, toolPageContext(shell), &host);
         area->addWidget(page->data());
     };
     QObject::connect(tabs, &QTabBar::currentChanged, &host, open);

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
         QtPlatform platform;
         Shell shell(globals, platform);
         shell.startUp(QDir::currentPath().toStdString());
-        if (arguments.size() == 2) shell.OpenMap(QFileInfo(arguments[1]).absoluteFilePath().toStdString());
+        // A recovered autosave is not thrown away for the map named on the command line unasked.
+        if (arguments.size() == 2 && mayDiscardDocument(shell))
+            shell.OpenMap(QFileInfo(arguments[1]).absoluteFilePath().toStdString());
         code = shell.run();
     }
     return code;

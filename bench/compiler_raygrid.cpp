@@ -2,11 +2,14 @@
 // entry; a map 16,384 units wide in every direction stays far below 256 MB.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 
+#include "compiler/CompileJob.h"
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
+#include "compiler/ShadowGrid.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -71,6 +74,115 @@ void BM_SegmentClear(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_SegmentClear);
+
+// One brush whose sloped top spans 24,000 units, written as a map file of a few hundred bytes:
+// filling the ray grid once cost a polygon-box test for every cell of that face's bounding box.
+// Target: the whole compile under 0.3 s.
+const char* const kSlopedSlab = R"({
+"classname" "worldspawn"
+{
+( 0 0 2400 ) ( 0 64 2400 ) ( 64 0 2394 ) a [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) a [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) a [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 0 24000 0 ) ( 64 24000 0 ) ( 0 24000 64 ) a [ 1 0 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+( 24000 0 0 ) ( 24000 0 64 ) ( 24000 64 0 ) a [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 ""
+}
+}
+)";
+
+void BM_CompileSlopedSlab(benchmark::State& state) {
+    MapDocument doc;
+    if (!doc.loadFromText(kSlopedSlab) || doc.entities.empty() || doc.entities[0].brushes.empty()) {
+        state.SkipWithError("the sloped slab map did not load");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_slab";
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        CompileJobOptions options;
+        options.levPath = (dir / "slab.lev").string();
+        options.threads = static_cast<unsigned>(state.range(0));
+        CompileJob job(doc, std::move(options));
+        benchmark::DoNotOptimize(job.run());
+    }
+    state.counters["map_bytes"] = static_cast<double>(std::char_traits<char>::length(kSlopedSlab));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CompileSlopedSlab)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RayGridSlopedSlab(benchmark::State& state) {
+    MapDocument doc;
+    doc.loadFromText(kSlopedSlab);
+    number_faces(doc);
+    size_t tests = 0, entries = 0;
+    for (auto _ : state) {
+        RayGrid grid;
+        CompileLog log;
+        build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log);
+        tests = grid.boxTests;
+        entries = grid.cells.entryCount();
+    }
+    state.counters["box_tests"] = static_cast<double>(tests);
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_RayGridSlopedSlab)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Shadow tests side by side: segment_clear on the ray grid and the packed shadow test the lighting
+// uses, on the same segments of a real-sized map (3,500 world brushes after CSG): from points around
+// surfaces to surface points, 20 to 600 units long. One thread: the rate is per core.
+struct ShadowScene {
+    MapDocument doc = testmap::rooms(3500, 29);
+    RayGrid grid;
+    std::vector<std::pair<Vector3, Vector3>> segments;
+    double meanLength = 0.0;
+    ShadowScene() {
+        mark_world_brushes(doc);
+        run_csg(doc);
+        number_faces(doc);
+        CompileLog log;
+        build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+        std::exponential_distribution<float> reach(1.0f / 110.0f);
+        while (segments.size() < 200000) {
+            const Face& f = *grid.faces[rng() % grid.faces.size()];
+            if (f.points.size() < 3) continue;
+            float a = unit(rng), b = unit(rng);
+            if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
+            const Vector3 p = f.points[0] + (f.points[1] - f.points[0]) * a + (f.points[2] - f.points[0]) * b;
+            const float r = std::min(600.0f, 20.0f + reach(rng));
+            const Vector3 from = p + normalized(f.normal + Vector3{sym(rng), sym(rng), sym(rng)}) * r;
+            segments.push_back({from, p + f.normal * 0.01f});
+            meanLength += r;
+        }
+        meanLength /= static_cast<double>(segments.size());
+    }
+};
+
+ShadowScene& shadowScene() {
+    static ShadowScene scene;
+    return scene;
+}
+
+void BM_ShadowTests(benchmark::State& state) {
+    ShadowScene& scene = shadowScene();
+    ShadowGrid packed(scene.grid);
+    const bool usePacked = state.range(0) == 1;
+    if (usePacked) packed.pack();
+    size_t i = 0, clear = 0;
+    for (auto _ : state) {
+        const auto& [from, to] = scene.segments[i++ % scene.segments.size()];
+        clear += usePacked ? packed.segmentClear(from, to, kNoGroup) : segment_clear(scene.grid, from, to, kNoGroup);
+    }
+    benchmark::DoNotOptimize(clear);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetLabel(usePacked ? "packed shadow test" : "ray grid");
+    state.counters["clear_share"] = static_cast<double>(clear) / static_cast<double>(state.iterations());
+    state.counters["mean_length"] = scene.meanLength;
+    state.counters["packed_MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ShadowTests)->Arg(0)->Arg(1);
 
 }  // namespace
 

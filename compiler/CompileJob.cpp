@@ -1,9 +1,6 @@
 #include "compiler/CompileJob.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "compiler/BspStage.h"
@@ -11,7 +8,6 @@
 #include "compiler/FaceNumbering.h"
 #include "compiler/LevelStages.h"
 #include "compiler/Visibility.h"
-#include "core/MapFile.h"
 
 CompileOutputPaths make_output_paths(const std::string& levPath) {
     // Directory and base name; the extension is whatever follows the last point of the file name.
@@ -40,45 +36,16 @@ CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
 CompileJob::~CompileJob() = default;
 
 namespace {
-// Part files left by an earlier compile must not slip into this LEV when a stage fails to write
-// its own; those that cannot be removed are remembered and left out of the join.
-std::vector<std::string> removeOldParts(const std::vector<std::string>& parts, CompileLog& log) {
-    std::vector<std::string> stale;
+// Part files left by an earlier compile are removed, so none is mistaken for this one's; the LEV
+// takes only the parts this compile wrote.
+void removeOldParts(const std::vector<std::string>& parts, CompileLog& log) {
     for (const std::string& part : parts) {
         std::error_code ec;
         std::filesystem::remove(part, ec);
-        if (ec || std::filesystem::exists(part, ec)) {
-            log_error(log, "Eski parca dosyasi silinemedi: %s", part.c_str());
-            stale.push_back(part);
-        }
+        if (ec || std::filesystem::exists(part, ec)) log_error(log, "Eski parca dosyasi silinemedi: %s", part.c_str());
     }
-    return stale;
 }
 
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// The LEV file is the parts one after the other, byte for byte, with nothing between them.
-bool joinParts(const std::string& levPath, const std::vector<std::string>& parts,
-               const std::vector<std::string>& stale, CompileLog& log) {
-    std::string lev;
-    for (const std::string& part : parts) {
-        bool isStale = std::find(stale.begin(), stale.end(), part) != stale.end();
-        std::string bytes;
-        if (isStale || !readWhole(part, bytes)) {
-            log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", part.c_str());
-            continue;
-        }
-        lev += bytes;
-    }
-    if (writeFileAtomically(levPath, lev)) return true;
-    log_error(log, "LEV dosyasi olusturulamadi: %s", levPath.c_str());
-    return false;
-}
 }  // namespace
 
 bool CompileJob::run() {
@@ -93,17 +60,18 @@ bool CompileJob::run() {
     c.fatal = false;
     c.paths = make_output_paths(levPath_);
     const std::vector<std::string> parts = lev_part_order(c.paths);
-    const std::vector<std::string> stale = removeOldParts(parts, log);
+    c.parts.clear();
+    removeOldParts(parts, log);
 
     mark_world_brushes(c.document);
-    dump_brushes(c.document, c.paths.brs, log);
+    dump_brushes(c.document, c.paths.brs, log, &c.parts);
 
     log_progress(log, "Starting CSG...");
     run_csg(c.document);
     log_progress(log, "Done CSG...");
 
     log_progress(log, "Starting BSP...");
-    write_bsp_placeholder(c.paths.bsp, log);
+    write_bsp_placeholder(c.paths.bsp, log, &c.parts);
     log_progress(log, "DONE BSP...");
 
     number_faces(c.document);
@@ -113,7 +81,7 @@ bool CompileJob::run() {
         log_progress(log, "Starting PRT...");
         if (build_voxel_grid(c.voxelGrid, c.document, kVoxelCellSize, kVoxelMargin, log) &&
             fill_voxel_grid(c.voxelGrid, c.document, log)) {
-            write_voxel_grid(c.voxelGrid, c.paths.prt, log);
+            write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts);
             log_progress(log, "Done PRT...");
         } else {
             c.fatal = true;
@@ -149,7 +117,8 @@ bool CompileJob::run() {
     free_materials(c);
     log_progress(log, "Done Free");
 
-    bool written = !c.fatal && joinParts(levPath_, parts, stale, log);
+    bool written = !c.fatal && c.parts.join(levPath_, parts, log);
+    c.parts.clear();
     log_progress(log, "Done LEV");
     return written;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "compiler/CompileLog.h"
+#include "compiler/LevParts.h"
 #include "compiler/RayGrid.h"
 #include "compiler/VoxelGrid.h"
 #include "core/MapDocument.h"
@@ -31,6 +32,7 @@ struct CompileContext {
     VoxelGrid voxelGrid;
     std::shared_ptr<LightingWorkspace> lighting;  // made and freed by the lighting stage
     std::vector<std::string> materials;           // upper-case texture names; index = material number
+    LevParts parts;                               // the part files written so far, for the LEV
     // Set by a stage that cannot go on (memory); the driver then skips the remaining stages and
     // writes no LEV file, but still frees, logs and ends with "Done LEV".
     bool fatal = false;

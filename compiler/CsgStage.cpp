@@ -68,7 +68,7 @@ bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
 }
 }  // namespace
 
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log) {
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts) {
     PartText part;
     size_t total = 0;
     for (const Entity& e : document.entities) total += e.brushes.size();
@@ -86,7 +86,7 @@ bool dump_brushes(const MapDocument& document, const std::string& path, CompileL
             }
         }
     }
-    if (!part.save(path)) {
+    if (!part.save(path, parts)) {
         log_error(log, "Couldnt open file: %s\n", path.c_str());
         return false;
     }

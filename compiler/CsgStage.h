@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "compiler/CompileLog.h"
+#include "compiler/LevParts.h"
 #include "core/Brush.h"
 #include "core/Face.h"
 #include "core/MapDocument.h"
@@ -26,7 +27,7 @@ constexpr size_t kMaxDumpVertices = 200;
 // is exactly "worldspawn".
 void mark_world_brushes(MapDocument& document);
 // Writes the "brs" part: every brush as a vertex list and faces indexing it.
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log);
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
 // The three steps on the world entity (the first entity): brush subtraction, removal of
 // back-to-back faces, T-junction fixing. Candidate pairs come from a spatial index of brush
 // bounds and are visited in the same order as a scan of all pairs.

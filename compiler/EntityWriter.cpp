@@ -37,6 +37,7 @@ std::string format_entities(const MapDocument& document) {
     return out.release();
 }
 
-bool write_entities(const MapDocument& document, const std::string& path) {
+bool write_entities(const MapDocument& document, const std::string& path, LevParts* parts) {
+    if (parts) return parts->save(path, format_entities(document));
     return writeFileAtomically(path, format_entities(document));
 }

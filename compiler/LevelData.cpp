@@ -1,9 +1,14 @@
 #include "compiler/LevelData.h"
 
+#include <algorithm>
+
 #include "compiler/LevelText.h"
+#include "compiler/LightingParallel.h"
 #include "core/MapFile.h"
 
 namespace {
+
+constexpr size_t kFacesPerRun = 1024;
 
 // Per-point values a face may hold fewer of than points (faces built outside addPoint).
 template <typename T>
@@ -57,30 +62,50 @@ void writePatch(PartText& out, const Patch& patch, int number, const MaterialLis
 
 }  // namespace
 
-std::string format_level_data(MapDocument& document, const MaterialList& materials, CompileLog& log) {
-    int faces = 0, patches = 0;
-    for (const Entity& entity : document.entities) {
-        for (const Brush& brush : entity.brushes) faces += static_cast<int>(brush.faces.size());
+std::string format_level_data(MapDocument& document, const MaterialList& materials, CompileLog& log,
+                              unsigned threads) {
+    std::vector<Face*> faces;
+    int patches = 0;
+    for (Entity& entity : document.entities) {
+        for (Brush& brush : entity.brushes)
+            for (Face& face : brush.faces) faces.push_back(&face);
         patches += static_cast<int>(entity.patches.size());
     }
     const int entities = static_cast<int>(document.entities.size());
     PartText out;
-    out.line("TOTPolys: %d", faces);
+    out.line("TOTPolys: %d", static_cast<int>(faces.size()));
     out.line("TOTPatches: %d", patches);
     out.line("TOTEntities: %d", entities);
-    log_progress(log, "\tTotal Polys: %d", faces);
+    log_progress(log, "\tTotal Polys: %d", static_cast<int>(faces.size()));
     log_progress(log, "\tTotal Patches: %d", patches);
     log_progress(log, "\tTotal Ents: %d", entities);
 
-    int counter = 0;
-    for (Entity& entity : document.entities)
-        for (Brush& brush : entity.brushes)
-            for (Face& face : brush.faces) {
-                out.line("ID: %d", face.faceNumber);
-                if (face.faceNumber != counter) log_error(log, "Potansiyel hata. Poligon sayilari esit degil!!!\n");
-                ++counter;
-                writeFace(out, face, materials, log);
-            }
+    // Runs of faces, each with its own text and its own error lines, joined in face order.
+    struct Run {
+        PartText text;
+        std::vector<std::string> errors;
+    };
+    std::vector<Run> runs((faces.size() + kFacesPerRun - 1) / kFacesPerRun);
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        Run& run = runs[r];
+        CompileLog runLog({}, [&run](const std::string& line) { run.errors.push_back(line); });
+        const size_t end = std::min(faces.size(), (r + 1) * kFacesPerRun);
+        for (size_t i = r * kFacesPerRun; i < end; ++i) {
+            Face& face = *faces[i];
+            run.text.line("ID: %d", face.faceNumber);
+            if (face.faceNumber != static_cast<int>(i))
+                log_error(runLog, "Potansiyel hata. Poligon sayilari esit degil!!!\n");
+            writeFace(run.text, face, materials, runLog);
+        }
+    });
+    size_t bytes = out.text().size();
+    for (const Run& run : runs) bytes += run.text.text().size();
+    out.reserve(bytes + static_cast<size_t>(patches) * 2048);
+    for (Run& run : runs) {
+        out.append(run.text.text());
+        for (const std::string& line : run.errors) log.error(line);
+        run = Run();
+    }
     for (const Entity& entity : document.entities) {
         int number = 0;
         for (const Patch& patch : entity.patches) writePatch(out, patch, number++, materials, log);
@@ -89,6 +114,8 @@ std::string format_level_data(MapDocument& document, const MaterialList& materia
 }
 
 bool write_level_data(MapDocument& document, const MaterialList& materials, const std::string& path,
-                      CompileLog& log) {
-    return writeFileAtomically(path, format_level_data(document, materials, log));
+                      CompileLog& log, unsigned threads, LevParts* parts) {
+    std::string text = format_level_data(document, materials, log, threads);
+    if (parts) return parts->save(path, std::move(text));
+    return writeFileAtomically(path, text);
 }

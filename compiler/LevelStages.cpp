@@ -43,7 +43,8 @@ bool run_lighting(CompileContext& context) {
 bool write_rad(CompileContext& context) {
     log_progress(context.log, "Begin dumping...");
     const bool ok =
-        context.lighting && guarded(context, [&] { return write_rad(*context.lighting, context.paths.rad); });
+        context.lighting && guarded(context, [&] { return write_rad(*context.lighting, context.paths.rad, {}, context.threads); });
+    if (ok) context.parts.streamed(context.paths.rad);
     log_progress(context.log, "Done dumping...");
     return ok;
 }
@@ -51,7 +52,7 @@ bool write_rad(CompileContext& context) {
 bool write_materials(CompileContext& context) {
     return guarded(context, [&] {
         MaterialList list;
-        const bool ok = write_materials(list, context.document, context.paths.mat);
+        const bool ok = write_materials(list, context.document, context.paths.mat, &context.parts);
         context.materials = std::move(list.names);
         return ok;
     });
@@ -59,12 +60,13 @@ bool write_materials(CompileContext& context) {
 
 bool write_level_data(CompileContext& context) {
     return guarded(context, [&] {
-        return write_level_data(context.document, materialList(context), context.paths.geo, context.log);
+        return write_level_data(context.document, materialList(context), context.paths.geo, context.log,
+                                context.threads, &context.parts);
     });
 }
 
 bool write_entities(CompileContext& context) {
-    return guarded(context, [&] { return write_entities(context.document, context.paths.ent); });
+    return guarded(context, [&] { return write_entities(context.document, context.paths.ent, &context.parts); });
 }
 
 void free_lighting(CompileContext& context) { context.lighting.reset(); }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
+#include "compiler/LightReach.h"
 #include "compiler/LightingParallel.h"
 #include "compiler/LightingShading.h"
 #include "compiler/LightmapGroups.h"
@@ -18,6 +19,7 @@ constexpr float kVertexBucket = 1.0f;     // hash cell for that search, far abov
 constexpr float kDetailColourScale = 1.0f / 256.0f;
 constexpr float kGridMargin = 2.0f * lighting::kGridCellSize;
 constexpr size_t kMaxGridCells = size_t{1} << 25;  // about 230 MB of grid
+constexpr size_t kLargeGridCells = 4000000;
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -126,7 +128,7 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
     });
 }
 
-void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsigned threads) {
+void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& rays, unsigned threads) {
     std::vector<std::vector<const Light*>> selected;
     selected.reserve(workspace.groups.size());
     for (const LightmapGroup& group : workspace.groups) selected.push_back(select_group_lights(group, workspace.lights));
@@ -145,7 +147,7 @@ void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsign
     workspace.shadowTests += sum(tests);
 }
 
-void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& rays, MapDocument& document, unsigned threads) {
     std::vector<DetailPoint> points;
     for (Entity& entity : document.entities)
         for (Brush& brush : entity.brushes)
@@ -167,7 +169,7 @@ void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDo
     workspace.shadowTests += sum(tests);
 }
 
-void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_patches(LightingWorkspace& workspace, const ShadowGrid& rays, MapDocument& document, unsigned threads) {
     const size_t firstPatchGroup = workspace.groups.size();
     for (Entity& entity : document.entities) {
         for (Patch& patch : entity.patches) {
@@ -206,7 +208,7 @@ void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocumen
     workspace.shadowTests += sum(tests);
 }
 
-bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocument& document, CompileLog& log,
+bool light_grid(LightingWorkspace& workspace, const ShadowGrid& rays, const MapDocument& document, CompileLog& log,
                 unsigned threads) {
     LightGrid& grid = workspace.grid;
     grid = LightGrid();
@@ -230,19 +232,28 @@ bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocu
     grid.nx = counts[0];
     grid.ny = counts[1];
     grid.nz = counts[2];
+    // A grid this large makes the LEV file large (about 16 bytes a cell): say why.
+    if (grid.cellCount() > kLargeGridCells)
+        log_error(log, "GRID RAD: %d hucre; isik izgarasi LEV dosyasini buyutuyor", static_cast<int>(grid.cellCount()));
     grid.rgb.assign(grid.cellCount() * 3, 0);
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
     parallel_items(threads, columns, [&](size_t column, unsigned worker) {
         const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
         const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
+        const std::vector<ColumnLight> near = tiles.columnLights(workspace.lights, grid, x, y);
+        std::vector<uint32_t> candidates;
         for (int z = 0; z < grid.nz; ++z) {
             const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
                                                        (static_cast<float>(y) + 0.5f) * grid.cellSize,
                                                        (static_cast<float>(z) + 0.5f) * grid.cellSize};
+            candidates.clear();
+            for (const ColumnLight& l : near)
+                if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
             int strongest = 0;
-            const Vector3 c = grid_colour(workspace.lights, centre, rays, strongest, tests[worker].value);
+            const Vector3 c = grid_colour(workspace.lights, candidates, centre, rays, strongest, tests[worker].value);
             const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
             grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
             grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
@@ -260,16 +271,21 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     log_progress(log, "Begin Pre Proc...");
     workspace.shadowTests = 0;
     workspace.lights = gather_lights(document, log);
+    // Without a light every lightmap stays black; say so where the user looks for problems.
+    if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
     prepare_face_groups(workspace, voxels, document, threads);
+    // The faces have their group numbers now, which the shadow test takes in.
+    ShadowGrid shadows(rays);
+    shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
-    light_face_groups(workspace, rays, threads);
+    light_face_groups(workspace, shadows, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");
-    light_detail_faces(workspace, rays, document, threads);
+    light_detail_faces(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Patch RAD...");
-    light_patches(workspace, rays, document, threads);
+    light_patches(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Grid RAD...");
-    const bool gridOk = light_grid(workspace, rays, document, log, threads);
+    const bool gridOk = light_grid(workspace, shadows, document, log, threads);
     log_progress(log, "Begin Find Mdl RAD...");
     log_progress(log, "Done finding RAD...");
     pack_lightmaps(workspace, log, threads);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "compiler/Colour.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr float kFull = 255.0f;
 constexpr float kRadiusSlack = 1.0001f;
+// Room for rounding, in world units, when a light is ruled out before reach() would rule it out.
+constexpr double kReachSlack = 1.0;
+constexpr float kFaceBoundsGrowth = 0.01f;  // above the point-in-face test's 0.001
 
 // Distance and unit direction from the light to the point; false beyond the light's radius. At
 // distance 0 the direction is undefined and left zero (`here` set).
@@ -44,17 +48,38 @@ bool saturated(const Vector3& c) { return c.x >= kFull && c.y >= kFull && c.z >=
 
 }  // namespace
 
+bool light_may_reach(const Light& light, const Bounds& box) {
+    const double r = static_cast<double>(light.radius) * kRadiusSlack + kReachSlack;
+    double squared = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double p = light.position[a];
+        const double gap = p < box.min[a] ? box.min[a] - p : (p > box.max[a] ? p - box.max[a] : 0.0);
+        squared += gap * gap;
+    }
+    // Anything not finite (a light of endless reach, a box of NaN) is kept: reach() decides.
+    return !(squared > r * r);
+}
+
 std::vector<const Light*> select_group_lights(const LightmapGroup& group, const std::vector<Light>& lights) {
+    // Lit texels lie inside the group's faces, so within their bounds as the point-in-face test
+    // grows them.
+    Bounds box;
+    box.reset(Bounds::kMapEmpty);
+    for (const Face* face : group.faces)
+        for (int a = 0; a < 3; ++a) {
+            box.min[a] = std::min(box.min[a], face->bounds.min[a] - kFaceBoundsGrowth);
+            box.max[a] = std::max(box.max[a], face->bounds.max[a] + kFaceBoundsGrowth);
+        }
     std::vector<const Light*> selected;
     for (const Light& light : lights) {
         const float side = dot(group.origin - light.position, group.normal);
-        if (side <= 0.0f && side >= -light.radius) selected.push_back(&light);
+        if (side <= 0.0f && side >= -light.radius && light_may_reach(light, box)) selected.push_back(&light);
     }
     return selected;
 }
 
 Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
-                     const Vector3& position, const RayGrid& grid, unsigned long long& shadowTests) {
+                     const Vector3& position, const ShadowGrid& shadows, unsigned long long& shadowTests) {
     Vector3 colour;
     for (const Light* light : lights) {
         if (dot(group.origin - light->position, group.normal) > 0.0f) continue;
@@ -71,7 +96,7 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
             g = here ? 1.0f : dot(direction, group.normal);
         }
         ++shadowTests;
-        if (!segment_clear(grid, light->position, position, groupNumber)) continue;
+        if (!shadows.segmentClear(light->position, position, groupNumber)) continue;
         addSaturating(colour, lightRgb(*light, luma(*light, d, std::fabs(g))));
         if (saturated(colour)) break;
     }
@@ -79,7 +104,7 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
 }
 
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
-                       const RayGrid& grid, unsigned long long& shadowTests) {
+                       const ShadowGrid& shadows, unsigned long long& shadowTests) {
     Vector3 colour;
     for (const Light& light : lights) {
         float d;
@@ -92,19 +117,19 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
         if (!(f >= 0.0f)) continue;
         if (light.spot && f < light.spotCos) continue;
         ++shadowTests;
-        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
         addSaturating(colour, lightRgb(light, luma(light, d, f)));
         if (saturated(colour)) break;
     }
     return colour;
 }
 
-Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid, int& strongest,
-                    unsigned long long& shadowTests) {
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
+                    const ShadowGrid& shadows, int& strongest, unsigned long long& shadowTests) {
     Vector3 colour;
     strongest = 0;
     float strongestLuma = -1.0f;
-    for (size_t i = 0; i < lights.size(); ++i) {
+    for (uint32_t i : candidates) {
         const Light& light = lights[i];
         float d;
         Vector3 direction;
@@ -117,7 +142,7 @@ Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, c
             if (g < light.spotCos) continue;
         }
         ++shadowTests;
-        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
         const float y = luma(light, d, std::fabs(g));
         if (y > strongestLuma) {
             strongestLuma = y;
@@ -126,4 +151,11 @@ Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, c
         addSaturating(colour, lightRgb(light, y));
     }
     return colour;
+}
+
+Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows, int& strongest,
+                    unsigned long long& shadowTests) {
+    std::vector<uint32_t> all(lights.size());
+    std::iota(all.begin(), all.end(), 0u);
+    return grid_colour(lights, all, position, shadows, strongest, shadowTests);
 }

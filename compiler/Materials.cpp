@@ -28,12 +28,12 @@ void build_material_list(MaterialList& materials, MapDocument& document) {
     }
 }
 
-bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path) {
+bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path, LevParts* parts) {
     build_material_list(materials, document);
     PartText out;
     out.line("NMaterials: %d", static_cast<int>(materials.names.size()));
     for (const std::string& name : materials.names) out.line("%s", name.c_str());
-    return out.save(path);
+    return out.save(path, parts);
 }
 
 int material_index(const MaterialList& materials, const std::string& name, CompileLog& log) {

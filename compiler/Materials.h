@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 #include "compiler/CompileLog.h"
+#include "compiler/LevParts.h"
 #include "core/MapDocument.h"
 
 // The distinct texture names of the level, upper case, in order of first use; a material's number
@@ -20,7 +21,8 @@ struct MaterialList {
 void build_material_list(MaterialList& materials, MapDocument& document);
 // Builds the list and writes the "mat" part; false when the file cannot be created (the list is
 // still built).
-bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path);
+bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path,
+                     LevParts* parts = nullptr);
 // The number of a material; an unknown name is reported as an internal error and gives 0.
 int material_index(const MaterialList& materials, const std::string& name, CompileLog& log);
 

@@ -1,6 +1,10 @@
 #include "compiler/RadWriter.h"
 
+#include <algorithm>
+
+#include "compiler/LevParts.h"
 #include "compiler/LevelText.h"
+#include "compiler/LightingParallel.h"
 #include "core/MapFile.h"
 
 namespace {
@@ -35,11 +39,39 @@ std::string page_image_name(const std::string& imageDirectory, size_t page) {
     return imageDirectory.back() == '/' ? imageDirectory + name : imageDirectory + "/" + name;
 }
 
-std::string format_rad(const LightingWorkspace& workspace) {
-    PartText out;
-    out.reserve(workspace.pages.size() * kRowTextEstimate * lighting::kPageSize + workspace.grid.cellCount() * 16 + 256);
-    out.line("NLMAPS: %d", static_cast<int>(workspace.pages.size()));
-    for (const LightmapPage& page : workspace.pages) {
+namespace {
+
+// The "rad" text falls into blocks of whole lines: the page count, one block per page, the grid's
+// header, runs of grid cells and the model list.
+class RadBlocks {
+public:
+    explicit RadBlocks(const LightingWorkspace& ws)
+        : ws_(ws), pages_(ws.pages.size()), gridRuns_((ws.grid.cellCount() + kCellsPerBlock - 1) / kCellsPerBlock) {}
+
+    size_t count() const { return 1 + pages_ + 1 + gridRuns_ + 1; }
+
+    void format(size_t block, PartText& out) const {
+        if (block == 0) {
+            out.line("NLMAPS: %d", static_cast<int>(pages_));
+        } else if (block <= pages_) {
+            formatPage(ws_.pages[block - 1], out);
+        } else if (block == pages_ + 1) {
+            const LightGrid& grid = ws_.grid;
+            out.line("GRIDSIZE: %d %d %d", grid.nx, grid.ny, grid.nz);
+            out.line("EDGESIZE: %f", grid.cellSize);
+            out.line("GRIDBASE: %f %f %f", grid.base.x, grid.base.y, grid.base.z);
+        } else if (block < count() - 1) {
+            formatCells(block - pages_ - 2, out);
+        } else {
+            out.line("NTRIMODELS: %d", ws_.modelCount);
+        }
+    }
+
+private:
+    static constexpr size_t kCellsPerBlock = 65536;  // about 1 MB of text
+
+    static void formatPage(const LightmapPage& page, PartText& out) {
+        out.reserve(kRowTextEstimate * lighting::kPageSize + 32);
         out.line("SIZE: %d %d", lighting::kPageSize, lighting::kPageSize);
         for (int row = 0; row < lighting::kPageSize; ++row) {
             for (int column = 0; column < lighting::kPageSize; ++column) {
@@ -52,25 +84,66 @@ std::string format_rad(const LightingWorkspace& workspace) {
             out.endLine();
         }
     }
-    const LightGrid& grid = workspace.grid;
-    out.line("GRIDSIZE: %d %d %d", grid.nx, grid.ny, grid.nz);
-    out.line("EDGESIZE: %f", grid.cellSize);
-    out.line("GRIDBASE: %f %f %f", grid.base.x, grid.base.y, grid.base.z);
-    for (size_t cell = 0; cell < grid.cellCount(); ++cell) {
-        for (size_t channel = 0; channel < 3; ++channel) {
-            out.integer(grid.rgb[cell * 3 + channel]);
-            out.character(' ');
+
+    void formatCells(size_t run, PartText& out) const {
+        const LightGrid& grid = ws_.grid;
+        const size_t first = run * kCellsPerBlock, end = std::min(grid.cellCount(), first + kCellsPerBlock);
+        out.reserve((end - first) * 18);
+        for (size_t cell = first; cell < end; ++cell) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                out.integer(grid.rgb[cell * 3 + channel]);
+                out.character(' ');
+            }
+            out.integer(grid.strongest[cell]);
+            out.endLine();
         }
-        out.integer(grid.strongest[cell]);
-        out.endLine();
     }
-    out.line("NTRIMODELS: %d", workspace.modelCount);
-    return out.release();
+
+    const LightingWorkspace& ws_;
+    size_t pages_, gridRuns_;
+};
+
+// Blocks formatted side by side and handed on in order, this many at a time at most: with pages
+// and grid runs of about 1 MB, the text in memory stays far below 64 MB.
+constexpr size_t kBlocksInFlight = 32;
+
+}  // namespace
+
+bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
+                const std::function<bool(std::string_view)>& sink) {
+    const RadBlocks blocks(workspace);
+    const size_t batch = std::min<size_t>(kBlocksInFlight, std::max<size_t>(2 * std::max(threads, 1u), 1));
+    std::vector<PartText> texts(batch);
+    for (size_t first = 0; first < blocks.count(); first += batch) {
+        const size_t n = std::min(batch, blocks.count() - first);
+        parallel_items(threads, n, [&](size_t i, unsigned) {
+            texts[i] = PartText();
+            blocks.format(first + i, texts[i]);
+        });
+        for (size_t i = 0; i < n; ++i)
+            if (!sink(texts[i].text())) return false;
+    }
+    return true;
 }
 
-bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory) {
-    if (!writeFileAtomically(path, format_rad(workspace))) return false;
-    for (size_t p = 0; p < workspace.pages.size(); ++p)
+std::string format_rad(const LightingWorkspace& workspace) {
+    std::string text;
+    stream_rad(workspace, 1, [&text](std::string_view block) {
+        text.append(block);
+        return true;
+    });
+    return text;
+}
+
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
+               unsigned threads) {
+    StreamedFile file(path);
+    if (!file.isOpen()) return false;
+    if (!stream_rad(workspace, threads, [&file](std::string_view block) { return file.write(block); }) ||
+        !file.commit())
+        return false;
+    parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
         write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
+    });
     return true;
 }

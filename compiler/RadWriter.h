@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include "compiler/LightingWorkspace.h"
 
 // Writes one page as an uncompressed 24-bit TGA (bottom row first, B G R). False on failure.
@@ -11,7 +13,12 @@ std::string page_image_name(const std::string& imageDirectory, size_t page);
 
 // The "rad" text: page list with every texel, light grid, lit models.
 std::string format_rad(const LightingWorkspace& workspace);
+// The same text in blocks of whole lines, in order, formatted on `threads` threads; only a few
+// blocks are held at a time. False as soon as the sink refuses a block.
+bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
+                const std::function<bool(std::string_view)>& sink);
 
-// Writes the "rad" part and, when it could be written, every page image. False when the part
-// file cannot be created.
-bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {});
+// Writes the "rad" part, streamed, and, when it could be written, every page image. False when the
+// part file cannot be written.
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {},
+               unsigned threads = 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <span>
+#include <vector>
 #include "compiler/CellFaceLists.h"
 #include "compiler/CompileLog.h"
 #include "compiler/GridShape.h"
@@ -19,6 +20,8 @@ struct RayGrid {
     CellFaceLists cells;
     float stepTolerance = 0.0f;  // cell size * 1e-6: the ray does not move along an axis
     int patchPolygons = 0;       // reserved for patch surfaces; none are entered
+    size_t boxTests = 0;         // polygon-box tests made while filling, for the work figures
+    std::vector<const Face*> faces;  // the faces listed in some cell, in document order
 
     std::span<Face* const> cellFaces(int x, int y, int z) const {
         return cells.cell(shape.storageIndex(x, y, z));

@@ -4,6 +4,7 @@
 
 #include "compiler/LevelText.h"
 #include "compiler/MapBounds.h"
+#include "compiler/FaceCells.h"
 #include "compiler/PolygonBox.h"
 
 namespace {
@@ -41,15 +42,11 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
                     // it; the low end takes the test's tolerance, so a face on a boundary is listed
                     // on both sides.
                     if (shape.cellRange(f.bounds, kPolygonBoxTolerance, 1, lo, hi)) {
-                        uint32_t id = grid.cells.addFace(&f);
-                        const PolygonBoxTest touches(f);
-                        for (int x = lo[0]; x <= hi[0]; ++x)
-                            for (int y = lo[1]; y <= hi[1]; ++y)
-                                for (int z = lo[2]; z <= hi[2]; ++z)
-                                    if (touches.intersects(shape.cellBox(x, y, z))) {
-                                        grid.cells.add(shape.storageIndex(x, y, z), id);
-                                        entered = true;
-                                    }
+                        const uint32_t id = grid.cells.addFace(&f);
+                        for_each_face_cell(shape, f, kPolygonBoxTolerance, 1, [&](int x, int y, int z) {
+                            grid.cells.add(shape.storageIndex(x, y, z), id);
+                            entered = true;
+                        });
                     }
                     if (!entered) reportLostFace(f, log);
                 }
@@ -66,7 +63,7 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
     return ok;
 }
 
-bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log) {
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts) {
     const GridShape& s = grid.shape;
     PartText part;
     part.reserve(64 + s.cellCount() * 8 + grid.cells.entryCount() * 8);
@@ -82,7 +79,7 @@ bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog
                     for (const Face* f : faces) part.line("%d", f->faceNumber);
                 }
     }
-    if (part.save(path)) return true;
+    if (part.save(path, parts)) return true;
     log_error(log, "VOX dosyasi olusturulamadi: %s", path.c_str());
     return false;
 }

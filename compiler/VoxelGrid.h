@@ -4,6 +4,7 @@
 #include "compiler/CellFaceLists.h"
 #include "compiler/CompileLog.h"
 #include "compiler/GridShape.h"
+#include "compiler/LevParts.h"
 #include "core/MapDocument.h"
 
 constexpr float kVoxelCellSize = 200.0f;
@@ -26,5 +27,5 @@ bool build_voxel_grid(VoxelGrid& grid, const MapDocument& document, float cellSi
 // are reported. False when memory runs out.
 bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log);
 // Writes the "prt" part; false (with "VOX dosyasi olusturulamadi: %s") when it cannot be created.
-bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log);
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
 void free_voxel_grid(VoxelGrid& grid);

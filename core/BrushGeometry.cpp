@@ -11,55 +11,96 @@ Vector3 planeNormalFromPoints(const Vector3& p0, const Vector3& p1, const Vector
 }
 
 namespace {
+// Plane equations and their intersections are worked out in double: far from the origin the
+// un-normalised D reaches 1e8 to 1e9, where a float is tens of units off. Only the results are
+// stored in the document's float points.
+struct DVec {
+    double x = 0, y = 0, z = 0;
+};
+DVec toD(const Vector3& v) { return {v.x, v.y, v.z}; }
+DVec operator-(const DVec& a, const DVec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double dotD(const DVec& a, const DVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+DVec crossD(const DVec& a, const DVec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double determinant(const DVec& r0, const DVec& r1, const DVec& r2) { return dotD(r0, crossD(r1, r2)); }
+
+// A*x + B*y + C*z = D through the three points, (A, B, C) = (p1 - p0) x (p2 - p0).
 struct PlaneEquation {
-    Vector3 abc;
-    float d;
+    DVec abc;
+    double d = 0;
+    DVec normal;       // the definition's unit normal, for the inside test
+    double offset = 0; // normal . p0
 };
 
 PlaneEquation equationOf(const PlaneDef& p) {
-    Vector3 abc = cross(p.p[1] - p.p[0], p.p[2] - p.p[0]);
-    return {abc, dot(abc, p.p[0])};
+    const DVec p0 = toD(p.p[0]);
+    PlaneEquation e;
+    e.abc = crossD(toD(p.p[1]) - p0, toD(p.p[2]) - p0);
+    e.d = dotD(e.abc, p0);
+    e.normal = toD(p.normal);
+    e.offset = dotD(e.normal, p0);
+    return e;
 }
 
-float determinant(const Vector3& r0, const Vector3& r1, const Vector3& r2) { return dot(r0, cross(r1, r2)); }
+bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEquation& e2, DVec& point) {
+    const double det = determinant(e0.abc, e1.abc, e2.abc);
+    if (!(std::fabs(det) > kDeterminantEpsilon)) return false;
+    const DVec d{e0.d, e1.d, e2.d};
+    const DVec cx{e0.abc.x, e1.abc.x, e2.abc.x}, cy{e0.abc.y, e1.abc.y, e2.abc.y}, cz{e0.abc.z, e1.abc.z, e2.abc.z};
+    // Cramer's rule on the column form.
+    point = {determinant(d, cy, cz) / det, determinant(cx, d, cz) / det, determinant(cx, cy, d) / det};
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+Vector3 toF(const DVec& v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 }  // namespace
 
 bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point) {
-    PlaneEquation e0 = equationOf(a), e1 = equationOf(b), e2 = equationOf(c);
-    float det = determinant(e0.abc, e1.abc, e2.abc);
-    if (!(std::fabs(det) > kDeterminantEpsilon)) return false;
-    Vector3 d{e0.d, e1.d, e2.d};
-    Vector3 cx{e0.abc.x, e1.abc.x, e2.abc.x}, cy{e0.abc.y, e1.abc.y, e2.abc.y}, cz{e0.abc.z, e1.abc.z, e2.abc.z};
-    // Cramer's rule on the column form.
-    point.x = determinant(d, cy, cz) / det;
-    point.y = determinant(cx, d, cz) / det;
-    point.z = determinant(cx, cy, d) / det;
+    DVec x;
+    if (!intersect(equationOf(a), equationOf(b), equationOf(c), x)) return false;
+    point = toF(x);
     return isFinite(point);
 }
 
 void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
     const size_t n = planes.size();
+    std::vector<PlaneEquation> eq(n);
+    for (size_t i = 0; i < n; ++i) eq[i] = equationOf(planes[i]);
+    std::vector<DVec> corners;
     brush.faces.reserve(brush.faces.size() + n);
     for (size_t i = 0; i < n; ++i) {
-        Face face;
-        face.reservePoints(n);
+        corners.clear();
         for (size_t j = 0; j < n; ++j) {
             if (j == i) continue;
             for (size_t k = j + 1; k < n; ++k) {
                 if (k == i) continue;
-                Vector3 x;
-                if (!intersectPlanes(planes[i], planes[j], planes[k], x)) continue;
+                DVec x;
+                if (!intersect(eq[i], eq[j], eq[k], x)) continue;
                 bool inside = true;
                 for (size_t m = 0; m < n && inside; ++m)
-                    if (dot(x - planes[m].p[0], planes[m].normal) > kInsideEpsilon) inside = false;
-                if (inside) face.addPoint(x);
+                    if (dotD(x, eq[m].normal) - eq[m].offset > kInsideEpsilon) inside = false;
+                if (!inside) continue;
+                // A corner where more than three planes meet is found once per triple; repeats
+                // would leave the normal and winding routines only degenerate triples to look at.
+                bool repeated = false;
+                for (const DVec& c : corners) {
+                    const DVec dv = x - c;
+                    if (dotD(dv, dv) < kInsideEpsilon * kInsideEpsilon) {
+                        repeated = true;
+                        break;
+                    }
+                }
+                if (!repeated) corners.push_back(x);
             }
         }
+        Face face;
+        face.reservePoints(corners.size());
+        for (const DVec& c : corners) face.addPoint(toF(c));
         face.normal = planes[i].normal;
         sortPolygon(face);
         cleanPolygon(face);
         if (face.points.size() > 2) {
             face.texture = planes[i].texture;
+            face.setPlanePoints(planes[i].p, face.normal);
             brush.addFace(std::move(face));
         }
     }
@@ -196,6 +237,13 @@ std::vector<PlaneDef> boxPlanes(const Vector3& mn, const Vector3& mx, const Text
 PlaneDef planeFromFace(const Face& face) {
     PlaneDef p;
     p.normal = face.normal;
+    if (face.planePointsFit()) {
+        // The points the face was built from are exact; its float polygon is not.
+        for (int i = 0; i < 3; ++i) p.p[i] = face.planePoints[i];
+        p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+        p.texture = face.texture;
+        return p;
+    }
     for (int i = 0; i < 3 && i < static_cast<int>(face.points.size()); ++i) p.p[i] = face.points[i];
     p.texture = face.texture;
     return p;

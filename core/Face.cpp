@@ -21,6 +21,52 @@ void Face::copyFrom(const Face& source) {
     inWorld = source.inWorld;
     inWorldEntity = source.inWorldEntity;
     solidClass = source.solidClass;
+    hasPlanePoints = source.hasPlanePoints;
+    for (int i = 0; i < 3; ++i) planePoints[i] = source.planePoints[i];
+}
+
+namespace {
+constexpr double kPlanePointSlack = 0.01;     // polygon point off the kept plane
+constexpr double kPlaneNormalAgree = 0.9999;  // kept plane normal against the face normal
+
+struct Plane64 {
+    double n[3];
+    double d;
+};
+
+// The plane through the kept points, worked out in double; false when they span no plane.
+bool keptPlane(const Vector3 (&p)[3], Plane64& out) {
+    const double a[3] = {double(p[2].x) - p[0].x, double(p[2].y) - p[0].y, double(p[2].z) - p[0].z};
+    const double b[3] = {double(p[1].x) - p[0].x, double(p[1].y) - p[0].y, double(p[1].z) - p[0].z};
+    double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return false;
+    for (int i = 0; i < 3; ++i) out.n[i] = n[i] / len;
+    out.d = out.n[0] * p[0].x + out.n[1] * p[0].y + out.n[2] * p[0].z;
+    return true;
+}
+}  // namespace
+
+void Face::setPlanePoints(const Vector3 (&p)[3], const Vector3& outward) {
+    Plane64 plane;
+    hasPlanePoints = keptPlane(p, plane);
+    if (!hasPlanePoints) return;
+    const bool flipped = plane.n[0] * outward.x + plane.n[1] * outward.y + plane.n[2] * outward.z < 0.0;
+    planePoints[0] = p[0];
+    // Two points swapped turn the plane round, so the kept points always face the way the face does.
+    planePoints[1] = flipped ? p[2] : p[1];
+    planePoints[2] = flipped ? p[1] : p[2];
+}
+
+bool Face::planePointsFit() const {
+    if (!hasPlanePoints || points.size() < 3) return false;
+    Plane64 plane;
+    if (!keptPlane(planePoints, plane)) return false;
+    if (!(plane.n[0] * normal.x + plane.n[1] * normal.y + plane.n[2] * normal.z > kPlaneNormalAgree)) return false;
+    for (const Vector3& q : points)
+        if (!(std::fabs(plane.n[0] * q.x + plane.n[1] * q.y + plane.n[2] * q.z - plane.d) <= kPlanePointSlack))
+            return false;
+    return true;
 }
 
 void Face::addPoint(const Vector3& p) {

@@ -27,6 +27,12 @@ struct Face {
     uint8_t inWorld = 0;                  // set by the compiler before use
     uint8_t inWorldEntity = 0;
     uint8_t solidClass = 0;
+    // The three points that defined this face's plane when it was last built (as read from the map
+    // file, or as a tool set them), in file order: (p2 - p0) x (p1 - p0) points out. Saving writes
+    // them while they still fit the polygon, so an unedited face never drifts; an edit that moves
+    // the polygon drops them and the polygon's own points are written instead.
+    Vector3 planePoints[3];
+    bool hasPlanePoints = false;
 
     size_t pointCount() const { return points.size(); }
     void init() { *this = Face(); }
@@ -37,12 +43,17 @@ struct Face {
     void reservePoints(size_t n);
     void removePoint(size_t index);
     void reversePoints();
+    void setPlanePoints(const Vector3 (&p)[3], const Vector3& outward);
+    void forgetPlanePoints() { hasPlanePoints = false; }
+    // True when the kept plane points are there and the polygon still lies on their plane.
+    bool planePointsFit() const;
 
     // 1: mainly x, 0: mainly z, 2: mainly y.
     int dominantAxis() const;
     void computeBounds();
     float area() const;
     // Plane distance: normal times the first point.
+    bool operator==(const Face&) const = default;
     float planeDistance() const { return points.empty() ? 0.0f : dot(normal, points[0]); }
 
     // Texture mapping; the size comes from the active texture resolver (64 x 64 when unknown).

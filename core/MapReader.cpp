@@ -230,7 +230,10 @@ private:
             in_.readFloats(w, 4);
             p.texture.uOffset = u[3];
             p.texture.vOffset = w[3];
-            p.texture.projectionNormal = cross(Vector3{u[0], u[1], u[2]}, Vector3{w[0], w[1], w[2]});
+            // Adding zero turns -0 into +0: the sign of a zero must not steer the axes derived from it,
+            // or a map saved twice would differ in the signs of its zero axis components.
+            p.texture.projectionNormal =
+                cross(Vector3{u[0], u[1], u[2]}, Vector3{w[0], w[1], w[2]}) + Vector3{0.0f, 0.0f, 0.0f};
             in_.skipTo(']');
             float r[3] = {0, 0, 0};
             in_.readFloats(r, 3);

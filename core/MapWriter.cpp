@@ -53,9 +53,13 @@ void writeBrush(const Brush& b, std::string& out) {
     out += "{\n";
     for (const Face& f : b.faces) {
         if (f.points.size() < 3) continue;
-        appendPoint(out, f.points[2]);
-        appendPoint(out, f.points[1]);
-        appendPoint(out, f.points[0]);
+        if (f.planePointsFit()) {
+            for (const Vector3& p : f.planePoints) appendPoint(out, p);
+        } else {
+            appendPoint(out, f.points[2]);
+            appendPoint(out, f.points[1]);
+            appendPoint(out, f.points[0]);
+        }
         out += f.texture.textureName;
         out += ' ';
         appendAxis(out, f.uAxis, f.texture.uOffset);

@@ -2,34 +2,13 @@
 #include "core/TextureResolver.h"
 #include "edit/BrushTools.h"
 #include "edit/Selection.h"
+#include "mesh/MeshEdit.h"
 
 namespace {
 
 void releaseSlot(int& slot) {
     textureResolver().release(slot);
     slot = -1;
-}
-
-// Rebuilds the mesh from its unselected triangles; vertices no triangle uses any more go too.
-void deleteSelectedTriangles(Mesh& mesh) {
-    std::vector<MeshTriangle> kept;
-    for (const MeshTriangle& t : mesh.triangles)
-        if (!t.selected) kept.push_back(t);
-    std::vector<int64_t> remap(mesh.vertices.size(), -1);
-    std::vector<MeshVertex> vertices;
-    for (MeshTriangle& t : kept)
-        for (uint32_t& v : t.v) {
-            if (v >= remap.size()) continue;
-            if (remap[v] < 0) {
-                remap[v] = static_cast<int64_t>(vertices.size());
-                vertices.push_back(mesh.vertices[v]);
-            }
-            v = static_cast<uint32_t>(remap[v]);
-        }
-    mesh.vertices = std::move(vertices);
-    mesh.triangles = std::move(kept);
-    mesh.rebuildEdges();
-    mesh.computeBounds();
 }
 
 }  // namespace
@@ -65,7 +44,7 @@ void Selection::deleteSelected() {
                 releaseSlot(m.textureSlot);
                 m.clear();
             } else if (selected > 0) {
-                deleteSelectedTriangles(m);
+                removeSelectedTriangles(m);
             }
         }
         e.removeEmptyMeshes();

@@ -22,6 +22,7 @@ template <class Map>
 void reshapeBrush(Brush& brush, Map&& map, bool sort) {
     for (Face& f : brush.faces) {
         for (Vector3& p : f.points) p = map(p);
+        f.forgetPlanePoints();
         polygonNormal(f);
         if (sort) sortPolygon(f);
         f.projectTexture();
@@ -139,6 +140,7 @@ float snapToGrid(float value, float grid) {
 void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
     for (Face& f : brush.faces) {
         for (Vector3& p : f.points) p += delta;
+        f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
             TextureInfo& t = f.texture;
@@ -158,6 +160,7 @@ void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, boo
         f.deriveAxes();
         const Vector3 first = f.points[0], keptU = f.uAxis, keptV = f.vAxis;
         for (Vector3& p : f.points) p = rotatePoint(p, axis, pivot, angle);
+        f.forgetPlanePoints();
         polygonNormal(f);
         if (lockTexture) {
             TextureInfo& t = f.texture;

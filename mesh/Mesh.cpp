@@ -18,32 +18,56 @@ uint32_t Mesh::addVertex(const Vector3& position) {
     return static_cast<uint32_t>(vertices.size() - 1);
 }
 
-VertexWeldGrid::Key VertexWeldGrid::keyOf(const Vector3& p) {
-    auto cell = [](float v) {
-        double c = std::floor(static_cast<double>(v) / Mesh::kWeldDistance);
-        // Non-finite or enormous coordinates share one cell; the exact test below still decides.
-        return std::isfinite(c) && std::fabs(c) < 1e15 ? static_cast<int64_t>(c) : INT64_MIN / 2;
-    };
-    return {cell(p.x), cell(p.y), cell(p.z)};
+int64_t VertexWeldGrid::cellOf(double v) {
+    const double c = std::floor(v / kCellSize);
+    // Non-finite or enormous coordinates share one cell; the exact test still decides.
+    return std::isfinite(c) && std::fabs(c) < 1e15 ? static_cast<int64_t>(c) : INT64_MIN / 2;
+}
+
+void VertexWeldGrid::insert(const Key& key, uint32_t index) {
+    if (next_.size() <= index) next_.resize(index + 1, kNone);
+    auto [cell, added] = cells_.try_emplace(key, index);
+    if (!added) {
+        next_[index] = cell->second;
+        cell->second = index;
+    }
+}
+
+VertexWeldGrid::VertexWeldGrid(const Mesh& existing) {
+    cells_.reserve(existing.vertices.size());
+    next_.assign(existing.vertices.size(), kNone);
+    for (size_t i = 0; i < existing.vertices.size(); ++i) {
+        const Vector3& p = existing.vertices[i].position;
+        insert({cellOf(p.x), cellOf(p.y), cellOf(p.z)}, static_cast<uint32_t>(i));
+    }
 }
 
 uint32_t VertexWeldGrid::addVertex(Mesh& mesh, const Vector3& position) {
-    const Key k = keyOf(position);
-    uint32_t best = UINT32_MAX;
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                auto it = cells_.find({k.x + dx, k.y + dy, k.z + dz});
+    // Per axis the cells to look in: the point's own and a neighbour it lies within the weld
+    // distance of (with a margin for rounding; the exact test below decides).
+    constexpr double kReach = Mesh::kWeldDistance * 1.01;
+    const double p[3] = {position.x, position.y, position.z};
+    int64_t from[3], to[3], own[3];
+    for (int a = 0; a < 3; ++a) {
+        own[a] = cellOf(p[a]);
+        from[a] = cellOf(p[a] - kReach);
+        to[a] = cellOf(p[a] + kReach);
+    }
+    uint32_t best = kNone;
+    for (int64_t x = from[0]; x <= to[0]; ++x)
+        for (int64_t y = from[1]; y <= to[1]; ++y)
+            for (int64_t z = from[2]; z <= to[2]; ++z) {
+                auto it = cells_.find({x, y, z});
                 if (it == cells_.end()) continue;
-                for (uint32_t i : it->second)
+                for (uint32_t i = it->second; i != kNone; i = next_[i])
                     if (i < best && manhattan(mesh.vertices[i].position, position) < Mesh::kWeldDistance) best = i;
             }
-    if (best != UINT32_MAX) return best;
+    if (best != kNone) return best;
     MeshVertex v;
     v.position = position;
     mesh.vertices.push_back(v);
-    uint32_t index = static_cast<uint32_t>(mesh.vertices.size() - 1);
-    cells_[k].push_back(index);
+    const uint32_t index = static_cast<uint32_t>(mesh.vertices.size() - 1);
+    insert({own[0], own[1], own[2]}, index);
     return index;
 }
 

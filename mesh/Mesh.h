@@ -10,6 +10,7 @@ struct MeshVertex {
     Vector3 position;
     uint8_t selected = 0;
     uint8_t marked = 0;  // work flag of the transforms
+    bool operator==(const MeshVertex&) const = default;
 };
 
 struct TexPair {
@@ -24,12 +25,14 @@ struct MeshTriangle {
     Vector3 normal;
     uint8_t selected = 0;
     uint8_t work = 0;
+    bool operator==(const MeshTriangle&) const = default;
 };
 
 struct MeshEdge {
     uint32_t v[2] = {0, 0};
     uint32_t spare = 0;
     uint8_t selected = 0;
+    bool operator==(const MeshEdge&) const = default;
 };
 
 // Triangle mesh: entity meshes, patch tessellations and the loose-vertex list.
@@ -51,6 +54,7 @@ struct Mesh {
     std::string name;
 
     // Index of an existing vertex within kWeldDistance, else of a new unselected one.
+    bool operator==(const Mesh&) const = default;
     uint32_t addVertex(const Vector3& position);
     // Appends the triangle and its three sides as edges (each undirected pair once).
     MeshTriangle& addTriangle(const MeshTriangle& triangle);
@@ -63,24 +67,37 @@ struct Mesh {
 };
 
 // Speeds up welding while a mesh is built in one go (tessellation): finds the same vertex as
-// Mesh::addVertex's scan, the lowest index within the weld distance, by looking only at
-// neighbouring cells. Valid only while the mesh's vertices are not moved or removed.
+// Mesh::addVertex's scan, the lowest index within the weld distance, by looking only at the
+// point's cell and the neighbouring cells it lies within the weld distance of. Valid only while
+// the mesh's vertices are not moved or removed.
 class VertexWeldGrid {
 public:
+    VertexWeldGrid() = default;
+    // Starts from the mesh's present vertices, so that later adds weld to them as well.
+    explicit VertexWeldGrid(const Mesh& existing);
     uint32_t addVertex(Mesh& mesh, const Vector3& position);
 
 private:
+    static constexpr double kCellSize = 0.25;  // many times the weld distance: mostly one cell to look at
+    static constexpr uint32_t kNone = UINT32_MAX;
     struct Key {
         int64_t x, y, z;
         bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
     };
     struct KeyHash {
+        // Mixed so that regular grids (terrain) spread over the buckets instead of chaining.
         size_t operator()(const Key& k) const {
-            return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+            uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 29)) + static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+            h = (h ^ (h >> 29)) + static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull;
+            return static_cast<size_t>(h ^ (h >> 32));
         }
     };
-    static Key keyOf(const Vector3& p);
-    std::unordered_map<Key, std::vector<uint32_t>, KeyHash> cells_;
+    static int64_t cellOf(double v);
+    void insert(const Key& key, uint32_t index);
+    // The cells hold the first vertex of a list that runs through next_.
+    std::unordered_map<Key, uint32_t, KeyHash> cells_;
+    std::vector<uint32_t> next_;
 };
 
 // "mesh%04d" with the program-wide running number, which it increases.

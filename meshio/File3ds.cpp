@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <vector>
 
+#include "core/Console.h"
 #include "meshio/ByteStream.h"
 #include "meshio/FileVertexList.h"
 #include "meshio/MeshFileIo.h"
@@ -72,12 +74,17 @@ struct ObjectReader {
         return failWith(error, "chunk " + hexId(chunk.id) + " at byte " + std::to_string(chunk.start) + ": " + what);
     }
 
+    // A list's count and its entries must all lie inside the list's own chunk.
+    bool readCount(const Chunk& chunk, size_t entryBytes, uint16_t& count) {
+        return chunk.end - in.position() >= 2 && in.u16(count) &&
+               size_t(count) * entryBytes <= chunk.end - in.position();
+    }
+
     // The shared count rule of the point and texture vertex lists.
     bool takeCount(const Chunk& chunk, size_t entryBytes, uint16_t& count) {
-        if (!in.u16(count) || size_t(count) * entryBytes > chunk.end - in.position())
-            return fail(chunk, "list runs past its chunk");
+        if (!readCount(chunk, entryBytes, count)) return fail(chunk, "list runs past its chunk");
         if (haveVertices && count != vertexCount) {
-            std::printf("NUM VERTS DONT MATCH NUM UVS\n");
+            consolePrint("NUM VERTS DONT MATCH NUM UVS\n");
             dropped = true;
             return true;
         }
@@ -107,8 +114,7 @@ struct ObjectReader {
     // Face indices are checked once the object is complete: the point list may follow the faces.
     bool readFaces(const Chunk& chunk) {
         uint16_t count = 0;
-        if (!in.u16(count) || size_t(count) * 8 > chunk.end - in.position())
-            return fail(chunk, "face list runs past its chunk");
+        if (!readCount(chunk, 8, count)) return fail(chunk, "face list runs past its chunk");
         list.triangles.resize(count);
         for (std::array<uint32_t, 3>& tri : list.triangles) {
             uint16_t index = 0, flags = 0;
@@ -250,15 +256,25 @@ bool read_3ds(const std::string& bytes, std::vector<Mesh>& meshes, std::string* 
     meshes.clear();
     std::vector<Mesh> read;
     ByteReader in(bytes);
-    Chunk chunk;
-    bool malformed = false;
-    while (readChunk(in, in.size(), chunk, error, malformed)) {
-        // The main and editor chunks hold their sub-chunks directly: carry on reading inside them.
-        if (chunk.id == kMain || chunk.id == kEditor) continue;
+    // The main and editor chunks hold their sub-chunks directly: the ends of the open ones, innermost
+    // last, bound what their sub-chunks may claim (a list, not recursion: nesting depth is the file's).
+    std::vector<size_t> containerEnds{in.size()};
+    while (!containerEnds.empty()) {
+        Chunk chunk;
+        bool malformed = false;
+        if (!readChunk(in, containerEnds.back(), chunk, error, malformed)) {
+            if (malformed) return false;
+            in.seek(containerEnds.back());
+            containerEnds.pop_back();
+            continue;
+        }
+        if (chunk.id == kMain || chunk.id == kEditor) {
+            containerEnds.push_back(chunk.end);
+            continue;
+        }
         if (chunk.id == kNamedObject && !readNamedObject(in, chunk, read, error)) return false;
         in.seek(chunk.end);
     }
-    if (malformed) return false;
     meshes = std::move(read);
     return true;
 }

@@ -1,8 +1,11 @@
 #include "patch/Patch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Random.h"
+#include "patch/TessellationWeld.h"
 
 Vector3 quadraticBezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, float x) {
     float a = (1.0f - x) * (1.0f - x), b = 2.0f * x * (1.0f - x), c = x * x;
@@ -55,32 +58,48 @@ void Patch::tessellate(int n, int m) {
     mesh.triangles.clear();
     mesh.edges.clear();
     if (isValidGrid() && n > 0 && m > 0) {
-        VertexWeldGrid weld;
         const int piecesDown = (rows - 1) / 2, piecesAcross = (columns - 1) / 2;
+        // Each corner of a piece is evaluated and welded once, when the cell order first reaches
+        // it. Welding a finite point again later would give the same index (vertices added since
+        // come later in the list), so the mesh is the one a weld per cell corner builds.
+        const size_t samples = static_cast<size_t>(m + 1) * (n + 1);
+        const size_t expected = static_cast<size_t>(m * piecesAcross + 1) * (n * piecesDown + 1);
+        TessellationWeld weld(expected);
+        mesh.vertices.reserve(expected);
+        mesh.triangles.reserve(2 * static_cast<size_t>(m) * n * piecesDown * piecesAcross);
+        std::vector<PieceSample> sampled(samples);
+        std::vector<uint32_t> index(samples);
+        enum : char { kUnknown, kSampled, kWelded };
+        std::vector<char> known(samples);
         for (int i = 0; i < piecesDown; ++i) {
             for (int j = 0; j < piecesAcross; ++j) {
+                std::fill(known.begin(), known.end(), kUnknown);
+                auto corner = [&](int cc, int dd) -> size_t {
+                    const size_t at = static_cast<size_t>(cc) * (n + 1) + dd;
+                    if (known[at] == kWelded) return at;
+                    if (known[at] == kUnknown)
+                        sampled[at] = evaluatePiece(*this, i, j, static_cast<float>(cc) / m, static_cast<float>(dd) / n);
+                    index[at] = weld.addVertex(mesh, sampled[at].position);
+                    // A point that is not finite welds with nothing, not even itself: it is added anew every time.
+                    known[at] = isFinite(sampled[at].position) ? kWelded : kSampled;
+                    return at;
+                };
+                auto triangle = [&](size_t a, size_t b, size_t c) {
+                    MeshTriangle t;
+                    const size_t corners[3] = {a, b, c};
+                    for (int k = 0; k < 3; ++k) {
+                        t.v[k] = index[corners[k]];
+                        t.st[k] = sampled[corners[k]].st;
+                        t.lightmap[k] = sampled[corners[k]].lightmap;
+                    }
+                    mesh.triangles.push_back(t);  // edges follow in one pass below
+                };
                 for (int c = 0; c < m; ++c) {
                     for (int d = 0; d < n; ++d) {
-                        auto sample = [&](int cc, int dd) {
-                            return evaluatePiece(*this, i, j, static_cast<float>(cc) / m,
-                                                 static_cast<float>(dd) / n);
-                        };
-                        PieceSample v00 = sample(c, d), v01 = sample(c, d + 1);
-                        PieceSample v10 = sample(c + 1, d), v11 = sample(c + 1, d + 1);
-                        uint32_t i00 = weld.addVertex(mesh, v00.position);
-                        uint32_t i01 = weld.addVertex(mesh, v01.position);
-                        uint32_t i10 = weld.addVertex(mesh, v10.position);
-                        uint32_t i11 = weld.addVertex(mesh, v11.position);
-                        auto triangle = [&](uint32_t a, const PieceSample& sa, uint32_t b,
-                                            const PieceSample& sb, uint32_t cidx, const PieceSample& sc) {
-                            MeshTriangle t;
-                            t.v[0] = a; t.v[1] = b; t.v[2] = cidx;
-                            t.st[0] = sa.st; t.st[1] = sb.st; t.st[2] = sc.st;
-                            t.lightmap[0] = sa.lightmap; t.lightmap[1] = sb.lightmap; t.lightmap[2] = sc.lightmap;
-                            mesh.triangles.push_back(t);  // edges follow in one pass below
-                        };
-                        triangle(i00, v00, i01, v01, i10, v10);
-                        triangle(i10, v10, i01, v01, i11, v11);
+                        const size_t v00 = corner(c, d), v01 = corner(c, d + 1);
+                        const size_t v10 = corner(c + 1, d), v11 = corner(c + 1, d + 1);
+                        triangle(v00, v01, v10);
+                        triangle(v10, v01, v11);
                     }
                 }
             }

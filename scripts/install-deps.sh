@@ -3,6 +3,11 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build ccache libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqt6opengl6-dev
           libgl-dev libglu1-mesa-dev libgl1-mesa-dri libjpeg-dev xvfb xauth)
+# --list prints the names (scripts/check-deps.sh compares the build against them).
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

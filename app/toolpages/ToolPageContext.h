@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+struct Bounds;
 class ImageCache;
 class QKeyEvent;
 class Options;
@@ -14,7 +15,7 @@ struct ToolContext;
 // Pages copy it; every pointer outlives the page.
 struct ToolPageContext {
     ToolContext* tools = nullptr;
-    const Options* options = nullptr;
+    Options* options = nullptr;  // pages with check boxes and sliders write their options
     ImageCache* imageCache = nullptr;
     const TexDir* texDir = nullptr;  // the shaders the texture page offers
     Platform* platform = nullptr;  // questions; without it nothing is overwritten
@@ -29,6 +30,10 @@ struct ToolPageContext {
     std::function<void()> browseTextures;
     // A short warning in the button bar.
     std::function<void(const std::string& text)> showImportantMessage;
+    // Centres the four views on a box (the map tree's double click).
+    std::function<void(const Bounds& box)> centreViews;
+    // Sets one of the display options (the mesh page's check boxes).
+    std::function<void(bool Options::*option, bool on)> setOption;
     // A key pressed while a page has the focus and none of its fields took it.
     std::function<void(const QKeyEvent& event)> keyPressed;
 };

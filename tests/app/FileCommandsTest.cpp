@@ -139,7 +139,7 @@ TEST_F(FileCommandsTest, CancelledSaveAsChangesNothing) {
     shell->HandleCommand(kCmdSaveAs);
     EXPECT_EQ(shell->state.currentFileName, "<isimsiz>");
     EXPECT_TRUE(platform.messages.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "only the options and the log";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3) << "only the options, the log and the autosave folder";
 }
 
 TEST_F(FileCommandsTest, FailedSaveNamesThePathAndKeepsWhatWasThere) {
@@ -151,7 +151,7 @@ TEST_F(FileCommandsTest, FailedSaveNamesThePathAndKeepsWhatWasThere) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_NE(platform.messages[0].text.find(target.string()), std::string::npos);
     EXPECT_EQ(readWholeFile(target / "inside.txt"), "kept\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 3) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 4) << "no temporary file left";
 }
 
 TEST_F(FileCommandsTest, NewGivesOneWorldEntityAndFreesTheMapTextures) {

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "app/Log.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+constexpr auto& contents = testsupport::readFile;
 
 class LogTest : public ::testing::Test {
 protected:

@@ -77,7 +77,7 @@ TEST_F(MenuTest, TheBarHoldsEveryLineOfTheTableInOrder) {
 TEST_F(MenuTest, OnlyCommandsWithAHandlerAreEnabled) {
     for (int command : {kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdExit, kCmdToolBar, kCmdButtonBar, kCmdGrid64})
         EXPECT_TRUE(action(command)->isEnabled()) << command;
-    for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected, kCmdMeshFlip})
+    for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected})
         EXPECT_FALSE(action(command)->isEnabled()) << command;
     // A handler added later enables its item.
     EXPECT_FALSE(action(kCmdTerrainEditor)->isEnabled());

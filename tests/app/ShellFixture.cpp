@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <clocale>
 
 #include "app/StatusBar.h"
@@ -22,18 +23,6 @@ QApplication& testApplication() {
     return *application;
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void writeWholeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-}
-
 void ShellTest::SetUp() {
     testApplication();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -47,6 +36,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
+    if (shell && shell->isShutDown()) letShutdownEnd();
     shell.reset();
     globals.reset();
     setConsoleSink({});
@@ -61,6 +51,11 @@ void ShellTest::writeSampleOptions(const std::string& extraLines) {
 void ShellTest::start() {
     shell = std::make_unique<Shell>(*globals, platform);
     shell->startUp(dir.string());
+}
+
+void ShellTest::letShutdownEnd() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void ShellTest::press(std::initializer_list<int> keys) {

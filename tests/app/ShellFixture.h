@@ -12,14 +12,15 @@
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Shell.h"
+#include "tests/support/FileText.h"
 
 class QApplication;
 
 // The one QApplication of the test program (made on first use, so listing the tests needs no display).
 QApplication& testApplication();
 
-std::string readWholeFile(const std::filesystem::path& path);
-void writeWholeFile(const std::filesystem::path& path, const std::string& text);
+inline constexpr auto& readWholeFile = testsupport::readFile;
+inline constexpr auto& writeWholeFile = testsupport::writeFile;
 
 // A fresh working directory and a shell started with the headless platform. The options file points
 // into the sample game directory unless a test writes another before calling start().
@@ -31,6 +32,9 @@ protected:
     // divudire.ini naming the sample game directory's base path and definition file.
     void writeSampleOptions(const std::string& extraLines = "");
     void start();
+    // Shutdown ends every event loop until the application's own loop has run once: runs it and
+    // stops it, so that later modal dialogs run again. TearDown does it after a shutdown.
+    static void letShutdownEnd();
 
     // Holds the keys (as a view's key-down does), presses the last one, releases them all.
     void press(std::initializer_list<int> keys);

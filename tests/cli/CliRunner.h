@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 // Runs divudire-cli with the given argument string; captures exit code, standard output and error.
 struct CliResult {
@@ -14,18 +16,12 @@ struct CliResult {
     std::string err;
 };
 
-inline std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline constexpr auto& readWholeFile = testsupport::readFile;
 
 inline CliResult runCli(const std::string& args) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path();
-    auto errPath = dir / ("divudire_cli_err_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::string command = std::string(DIVUDIRE_CLI) + " " + args + " 2>" + errPath.string();
+    const testsupport::TempFolder folder("cli");
+    const std::string errPath = folder.file("stderr.txt");
+    std::string command = std::string(DIVUDIRE_CLI) + " " + args + " 2>" + errPath;
     CliResult r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -35,7 +31,6 @@ inline CliResult runCli(const std::string& args) {
     int status = ::pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = readWholeFile(errPath);
-    std::filesystem::remove(errPath);
     return r;
 }
 

@@ -22,8 +22,8 @@ TEST(CliInfo, MissingFileAndUsage) {
 }
 
 TEST(CliResave, WritesAReadableMapAndIsStableOnSecondPass) {
-    auto dir = std::filesystem::temp_directory_path();
-    std::string first = (dir / "divudire_resave_1.map").string(), second = (dir / "divudire_resave_2.map").string();
+    const testsupport::TempFolder folder;
+    std::string first = folder.file("resave_1.map"), second = folder.file("resave_2.map");
     ASSERT_EQ(runCli("resave " + sourcePath("tests/fixtures/box.map") + " " + first).exitCode, 0);
     ASSERT_EQ(runCli("resave " + first + " " + second).exitCode, 0);
     CliResult info = runCli("info " + second);
@@ -31,8 +31,6 @@ TEST(CliResave, WritesAReadableMapAndIsStableOnSecondPass) {
     EXPECT_NE(readWholeFile(first).find("duvar/tas"), std::string::npos);
     EXPECT_EQ(runCli("resave /nonexistent/x.map " + first).exitCode, 1);
     EXPECT_EQ(runCli("resave " + first + " /nonexistent/dir/out.map").exitCode, 1);
-    std::filesystem::remove(first);
-    std::filesystem::remove(second);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CliEntityHtml, WritesTheClassListOrRefuses) {
-    fs::path out = fs::temp_directory_path() / "divudire_entities.html";
+    const testsupport::TempFolder folder;
+    const fs::path out = folder.file("entities.html");
     CliResult r = runCli("entity-html " + sourcePath("data/divudire.otd") + " " + out.string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::string html = readWholeFile(out);
@@ -22,9 +23,8 @@ TEST(CliEntityHtml, WritesTheClassListOrRefuses) {
 }
 
 TEST(CliGenShaders, CountsTheImagesOfADirectory) {
-    fs::path dir = fs::temp_directory_path() / "divudire_gen_shaders";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder;
+    const fs::path dir = folder.path();
     for (const char* name : {"a.tga", "b.jpg", "c.tga"}) fs::copy_file(sourcePath("tests/fixtures/box.map"), dir / name);
     CliResult r = runCli("gen-shaders " + dir.string() + " duvar");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -32,7 +32,6 @@ TEST(CliGenShaders, CountsTheImagesOfADirectory) {
     std::string script = readWholeFile(dir / "stdshader.shader");
     EXPECT_NE(script.find("duvar/a"), std::string::npos);
     EXPECT_EQ(runCli("gen-shaders /nonexistent/dir x").exitCode, 1);
-    fs::remove_all(dir);
 }
 
 }  // namespace

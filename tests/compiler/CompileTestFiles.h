@@ -3,15 +3,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "tests/support/FileText.h"
 
 namespace testmap {
 
-// The whole file as bytes; empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 }  // namespace testmap

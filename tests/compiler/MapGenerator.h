@@ -8,6 +8,7 @@
 
 #include "core/BrushGeometry.h"
 #include "core/MapDocument.h"
+#include "tests/support/BoxBrush.h"
 
 namespace testmap {
 
@@ -26,17 +27,13 @@ inline PlaneDef boxPlane(int axis, int sign, const Vector3& onPlane, const std::
 }
 
 inline std::vector<PlaneDef> boxPlanes(const Vector3& lo, const Vector3& hi, const std::string& texture) {
-    std::vector<PlaneDef> planes;
-    for (int axis = 0; axis < 3; ++axis) {
-        planes.push_back(boxPlane(axis, 1, hi, texture));
-        planes.push_back(boxPlane(axis, -1, lo, texture));
-    }
-    return planes;
+    TextureInfo t;
+    t.textureName = texture;
+    return ::boxPlanes(lo, hi, t);
 }
 
 inline Brush box(const Vector3& lo, const Vector3& hi, const std::string& texture = "duvar/tas", bool detail = false) {
-    Brush b;
-    buildBrush(b, boxPlanes(lo, hi, texture));
+    Brush b = testsupport::boxBrush(lo, hi, texture);
     if (detail) b.setDetail(true);
     return b;
 }

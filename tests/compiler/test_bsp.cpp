@@ -8,15 +8,16 @@
 #include "compiler/FaceNumbering.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 TEST(BspPart, FixedThreeLinesAndARefusalThatNamesThePath) {
-    std::string path = (std::filesystem::temp_directory_path() / "divudire_bsp_test.bsp").string();
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("level.bsp");
     CompileLog log;
     ASSERT_TRUE(write_bsp_placeholder(path, log));
     EXPECT_EQ(testmap::readFile(path), "Node: -1\r\n-1 has_no_back\r\n-1 has_no_front\r\n");
-    std::filesystem::remove(path);
 
     std::vector<std::string> errors;
     CompileLog failing({}, [&](const std::string& l) { errors.push_back(l); });

@@ -9,6 +9,7 @@
 #include "core/BrushGeometry.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,18 +21,13 @@ struct LogLines {
                    [this](const std::string& l) { errors.push_back(l); }};
 };
 
-std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("divudire_csg_" + name)).string();
-}
-
 // The world as the brush dump writes it: every point and normal, in order.
 std::string dumpText(const MapDocument& doc) {
     LogLines l;
-    std::string path = tempPath("dump.brs");
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("dump.brs");
     EXPECT_TRUE(dump_brushes(doc, path, l.log));
-    std::string text = readFile(path);
-    std::filesystem::remove(path);
-    return text;
+    return readFile(path);
 }
 
 MapDocument worldOf(std::vector<Brush> brushes, const std::string& cls = "worldspawn") {
@@ -121,7 +117,7 @@ TEST(CsgDump, WritesSharedVerticesAndFaceIndicesWithCrLf) {
     EXPECT_EQ(lf.rfind("BRUSHES: 2\nBRUSH: 0\nOWNER: 0\nNumVerts: 8\n", 0), 0u) << lf.substr(0, 80);
     EXPECT_NE(lf.find("BRUSH: 1\nOWNER: 1\nNumVerts: 8\n"), std::string::npos);
     EXPECT_NE(lf.find("V: 64.000000 32.000000 16.000000\n"), std::string::npos);
-    EXPECT_NE(lf.find("NumFaces: 6\nN: 1.000000 0.000000 0.000000\nNumVerts: 4\nV: "), std::string::npos);
+    EXPECT_NE(lf.find("NumFaces: 6\nN: -1.000000 0.000000 0.000000\nNumVerts: 4\nV: "), std::string::npos);
     // Every face index names one of the eight shared vertices.
     std::istringstream in(lf);
     std::string line;
@@ -171,12 +167,12 @@ TEST(CsgDump, EndsAtTheVertexLimitButCsgStillRuns) {
     ASSERT_EQ(big.faces.size(), 103u);
     MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8}), big, testmap::box({0, 0, 0}, {8, 8, 8})});
     LogLines l;
-    std::string path = tempPath("limit.brs");
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("limit.brs");
     EXPECT_FALSE(dump_brushes(doc, path, l.log));
     ASSERT_EQ(l.errors.size(), 1u);
     EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
     std::string text = readFile(path);
-    std::filesystem::remove(path);
     // The first brush is complete; the second stops after its header; the third never appears.
     EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
     EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "compiler/CompileJob.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,13 +40,11 @@ JobRun compile(const MapDocument& doc, const std::string& levPath) {
 class CompileJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("divudire_job_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder.path();
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    testsupport::TempFolder folder;
     fs::path dir;
 };
 
@@ -172,6 +172,29 @@ TEST_F(CompileJobTest, PartsLeftByAnEarlierCompileNeverEnterTheLev) {
     EXPECT_TRUE(reported);
 }
 
+TEST_F(CompileJobTest, AMapWithoutAnyLightIsReportedAmongTheErrors) {
+    const std::string line = "Haritada hic isik yok: seviye karanlik olacak";
+    MapDocument areaOnly = testmap::rooms(10, 2);
+    for (Face& f : areaOnly.entities[0].brushes[0].faces)
+        if (f.normal.z > 0.9f) f.texture.surface = "lite 255 255 255 50";  // the floor's top
+    MapDocument zeroLight = testmap::rooms(10, 2);
+    zeroLight.entities.push_back(testmap::entityOf("isik_lamba"));  // no "_light": lights nothing
+    struct Case {
+        const char* what;
+        MapDocument doc;
+        bool reported;
+    } cases[] = {{"no light entity", testmap::rooms(10, 2), true},
+                 {"empty map", MapDocument(), true},
+                 {"point lights", testmap::rooms(10, 2, true), false},
+                 {"a light-emitting face only", areaOnly, false},
+                 {"a lamp of intensity 0 is still a light", zeroLight, false}};
+    for (const Case& c : cases) {
+        JobRun r = compile(c.doc, path("dark.lev"));
+        EXPECT_TRUE(r.written) << c.what;
+        EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), line), c.reported ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(CompileJobTest, BadInputEndsTheCompileInOrder) {
     struct Case {
         const char* what;
@@ -182,7 +205,8 @@ TEST_F(CompileJobTest, BadInputEndsTheCompileInOrder) {
     notWorld.entities[0].setKey("classname", "func_group");
     MapDocument enormous;
     enormous.entities.push_back(testmap::entityOf("worldspawn"));
-    enormous.entities[0].brushes.push_back(testmap::box({-1e7f, -1e7f, -1e7f}, {1e7f, 1e7f, 1e7f}));
+    enormous.entities[0].brushes.push_back(testmap::box({-1e7f, -1e7f, -1e7f}, {-1e7f + 64, -1e7f + 64, -1e7f + 64}));
+    enormous.entities[0].brushes.push_back(testmap::box({1e7f - 64, 1e7f - 64, 1e7f - 64}, {1e7f, 1e7f, 1e7f}));
     MapDocument odd = testmap::rooms(10, 5);
     odd.entities[0].brushes[2].faces[1].points[0] = {std::nanf(""), 0, 0};
     odd.entities[0].brushes[3].faces.clear();

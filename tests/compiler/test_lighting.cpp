@@ -188,6 +188,25 @@ TEST(LightGrid, CoversTheMapWithTwoCellsOfMarginAndRecordsTheStrongestLight) {
     EXPECT_EQ(none.ws.grid.nx, 0);
 }
 
+TEST(LightGrid, AGridOfMoreThanFourMillionCellsIsReportedWithItsSize) {
+    struct Case {
+        Vector3 size;
+        const char* line;  // expected in the error list, or null
+    } cases[] = {{{1000, 1000, 1000}, nullptr},
+                 {{14000, 14000, 2500}, "GRID RAD: 4467375 hucre; isik izgarasi LEV dosyasini buyutuyor"}};
+    for (const Case& c : cases) {
+        MapDocument doc = mapOf({testmap::box({0, 0, 0}, c.size)}, {light(c.size * 0.5f, "255 255 255 100")});
+        Prepared prepared(doc);
+        LightingWorkspace ws;
+        ws.lights = gather_lights(doc, prepared.lines.log);
+        ASSERT_TRUE(light_grid(ws, prepared.rays, doc, prepared.lines.log, 4));
+        EXPECT_EQ(prepared.lines.errors.size(), c.line ? 1u : 0u);
+        if (c.line && !prepared.lines.errors.empty()) {
+            EXPECT_EQ(prepared.lines.errors[0], c.line);
+        }
+    }
+}
+
 // Rooms with lights, a light-emitting face, a spot light, detail brushes and a patch.
 MapDocument mixedMap() {
     MapDocument doc = testmap::rooms(40, 11, true);

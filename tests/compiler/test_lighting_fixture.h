@@ -18,6 +18,9 @@
 #include "compiler/VoxelGrid.h"
 #include "core/Console.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace lighttest {
 
@@ -33,12 +36,7 @@ struct LogLines {
     }
 };
 
-// Captures console output while alive.
-struct ConsoleCapture {
-    std::string text;
-    ConsoleCapture() { setConsoleSink([this](const std::string& s) { text += s; }); }
-    ~ConsoleCapture() { setConsoleSink({}); }
-};
+using testsupport::ConsoleCapture;
 
 // The grids the lighting stage needs, built on a document as the driver builds them.
 struct Prepared {
@@ -94,26 +92,12 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
-// A fresh directory under the system's temporary directory, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    explicit TempDir(const std::string& name) {
-        path = std::filesystem::temp_directory_path() / ("divudire_" + name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
+// A fresh folder of the running test; `path` names it as the tests here spell it.
+struct TempDir : testsupport::TempFolder {
+    explicit TempDir(const std::string& name) : TempFolder(name) {}
+    const std::filesystem::path path = TempFolder::path();
 };
 
 // Runs a whole compile with the page images written into `dir` (the working directory of the

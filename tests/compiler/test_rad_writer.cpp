@@ -1,6 +1,8 @@
 // The "rad" text and the page images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "compiler/RadWriter.h"
 #include "tests/compiler/test_lighting_fixture.h"
 
@@ -50,6 +52,53 @@ TEST(PageImage, UncompressedTrueColourBottomRowFirstInBgrOrder) {
     EXPECT_EQ(bytes.substr(0, 18), std::string(reinterpret_cast<const char*>(header), 18));
     EXPECT_EQ(bytes.substr(18, 6), std::string("\x1e\x14\x0a\x00\x00\xff", 6));
     EXPECT_EQ(bytes.substr(bytes.size() - 6), std::string("\x00\x00\xff\x3c\x32\x28", 6));
+}
+
+TEST(RadText, StreamedInBlocksOnAnyThreadCountItIsTheSameText) {
+    LightingWorkspace ws;
+    ws.pages.resize(3);
+    ws.pages[1].at(7, 9) = {1, 2, 3};
+    ws.grid.nx = 61;
+    ws.grid.ny = 47;
+    ws.grid.nz = 53;  // several runs of cells, the last one short
+    ws.grid.rgb.resize(ws.grid.cellCount() * 3);
+    ws.grid.strongest.resize(ws.grid.cellCount());
+    for (size_t i = 0; i < ws.grid.rgb.size(); ++i) ws.grid.rgb[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < ws.grid.strongest.size(); ++i) ws.grid.strongest[i] = static_cast<int32_t>(i % 301);
+    // The text as one serial pass writes it, line by line.
+    std::string serial = "NLMAPS: 3\r\n";
+    for (const LightmapPage& page : ws.pages) {
+        serial += "SIZE: 256 256\r\n";
+        for (int r = 0; r < 256; ++r) {
+            for (int k = 0; k < 256; ++k)
+                for (float c : {page.at(r, k).x, page.at(r, k).y, page.at(r, k).z}) serial += std::to_string(channel_value(c)) + " ";
+            serial += "\r\n";
+        }
+    }
+    serial += "GRIDSIZE: 61 47 53\r\nEDGESIZE: 50.000000\r\nGRIDBASE: 0.000000 0.000000 0.000000\r\n";
+    for (size_t c = 0; c < ws.grid.cellCount(); ++c)
+        serial += std::to_string(ws.grid.rgb[c * 3]) + " " + std::to_string(ws.grid.rgb[c * 3 + 1]) + " " +
+                  std::to_string(ws.grid.rgb[c * 3 + 2]) + " " + std::to_string(ws.grid.strongest[c]) + "\r\n";
+    serial += "NTRIMODELS: 0\r\n";
+    EXPECT_TRUE(format_rad(ws) == serial);
+    for (unsigned threads : {1u, 3u, 8u}) {
+        std::string streamed;
+        size_t blocks = 0, largest = 0;
+        ASSERT_TRUE(stream_rad(ws, threads, [&](std::string_view block) {
+            EXPECT_TRUE(block.empty() || block.substr(block.size() - 2) == "\r\n") << "blocks hold whole lines";
+            streamed.append(block);
+            largest = std::max(largest, block.size());
+            ++blocks;
+            return true;
+        }));
+        EXPECT_TRUE(streamed == serial) << threads;
+        EXPECT_GT(blocks, 6u);
+        EXPECT_LT(largest, size_t{2} << 20) << "no block holds much of the text";
+        // A sink that fails stops the stream.
+        size_t handed = 0;
+        EXPECT_FALSE(stream_rad(ws, threads, [&](std::string_view) { return ++handed < 3; }));
+        EXPECT_EQ(handed, 3u);
+    }
 }
 
 TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated) {

@@ -69,7 +69,7 @@ TEST(RayGrid, SegmentTestsAgainstAWall) {
                       testmap::box({400, 300, 300}, {410, 310, 310})}));
     for (Brush& b : g.doc.entities[0].brushes)
         for (Face& f : b.faces) f.lightmapNumber = 7;
-    g.doc.entities[0].brushes[0].faces[0].lightmapNumber = 3;  // the +x face
+    g.doc.entities[0].brushes[0].faces[1].lightmapNumber = 3;  // the +x face
     struct Case {
         const char* what;
         Vector3 from, to;
@@ -161,7 +161,8 @@ TEST(RayGrid, OddSegmentsAndHugeMapsEndInOrder) {
     EXPECT_TRUE(segment_clear(g.grid, {32, 32, 32}, {32, 32, 32}, kNoGroup));
     EXPECT_FALSE(segment_clear(g.grid, {-1e6f, 32, 32}, {32, 32, 32}, kNoGroup));
 
-    Grid huge(worldWith({testmap::box({-1e7f, -1e7f, -1e7f}, {1e7f, 1e7f, 1e7f})}));
+    Grid huge(worldWith({testmap::box({-1e7f, -1e7f, -1e7f}, {-1e7f + 64, -1e7f + 64, -1e7f + 64}),
+                         testmap::box({1e7f - 64, 1e7f - 64, 1e7f - 64}, {1e7f, 1e7f, 1e7f})}));
     EXPECT_FALSE(huge.built);
     EXPECT_EQ(huge.grid.shape.cellCount(), 0u);
     ASSERT_FALSE(huge.errors.empty());

@@ -8,6 +8,7 @@
 #include "compiler/VoxelGrid.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,11 +24,10 @@ struct Voxels {
         if (built) filled = fill_voxel_grid(grid, doc, log);
     }
     std::string written() {
-        std::string path = (std::filesystem::temp_directory_path() / "divudire_voxel_test.prt").string();
+        const testsupport::TempFolder folder;
+        const std::string path = folder.file("voxels.prt");
         EXPECT_TRUE(write_voxel_grid(grid, path, log));
-        std::string text = testmap::readFile(path);
-        std::filesystem::remove(path);
-        return text;
+        return testmap::readFile(path);
     }
     std::vector<int> numbersIn(int x, int y, int z) const {
         std::vector<int> n;
@@ -121,7 +121,8 @@ TEST(VoxelGrid, EmptyAndOversizedMaps) {
     EXPECT_TRUE(empty.filled);
     EXPECT_EQ(empty.written().substr(0, 13), "VOX: 0 0 0\r\nM");
 
-    Voxels huge(worldWith({testmap::box({-1e8f, -1e8f, -1e8f}, {1e8f, 1e8f, 1e8f})}));
+    Voxels huge(worldWith({testmap::box({-1e8f, -1e8f, -1e8f}, {-1e8f + 64, -1e8f + 64, -1e8f + 64}),
+                           testmap::box({1e8f - 64, 1e8f - 64, 1e8f - 64}, {1e8f, 1e8f, 1e8f})}));
     EXPECT_FALSE(huge.built);
     ASSERT_FALSE(huge.errors.empty());
     EXPECT_EQ(huge.errors[0], "Failed MEM");

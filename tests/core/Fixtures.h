@@ -3,30 +3,17 @@
 #include <vector>
 
 #include "core/BrushGeometry.h"
+#include "tests/support/BoxBrush.h"
 
-// Six planes of the box [lo, hi], outward normals, with three points each as the map file gives them.
+// Six planes of the box [lo, hi] in the editor's face order (-x, +x, -y, +y, -z, +z).
 inline std::vector<PlaneDef> boxPlanes(const Vector3& lo, const Vector3& hi, const std::string& texture = "tex") {
-    auto plane = [&](Vector3 p0, Vector3 p1, Vector3 p2) {
-        PlaneDef p;
-        p.p[0] = p0; p.p[1] = p1; p.p[2] = p2;
-        p.normal = planeNormalFromPoints(p0, p1, p2);
-        p.texture.textureName = texture;
-        return p;
-    };
-    return {
-        plane({lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}),  // top
-        plane({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}),  // bottom
-        plane({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}),  // -y
-        plane({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}),  // +y
-        plane({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}),  // -x
-        plane({hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, lo.z}),  // +x
-    };
+    TextureInfo t;
+    t.textureName = texture;
+    return boxPlanes(lo, hi, t);
 }
 
 inline Brush boxBrush(const Vector3& lo, const Vector3& hi, const std::string& texture = "tex") {
-    Brush b;
-    buildBrush(b, boxPlanes(lo, hi, texture));
-    return b;
+    return testsupport::boxBrush(lo, hi, texture);
 }
 
 // Plane through a point with a given unit normal (three points chosen on it).

@@ -7,7 +7,7 @@ namespace {
 TEST(BrushBuilder, BoxHasSixOutwardCounterClockwiseQuads) {
     Brush b = boxBrush({0, 0, 0}, {64, 32, 16});
     ASSERT_EQ(b.faces.size(), 6u);
-    const Vector3 expected[6] = {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const Vector3 expected[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     for (size_t i = 0; i < 6; ++i) {
         const Face& f = b.faces[i];
         ASSERT_EQ(f.points.size(), 4u);
@@ -48,9 +48,9 @@ TEST(PlaneNormal, DegenerateIsZero) {
 TEST(IntersectPlanes, ParallelPlanesHaveNoPoint) {
     auto planes = boxPlanes({0, 0, 0}, {32, 32, 32});
     Vector3 x;
-    EXPECT_FALSE(intersectPlanes(planes[0], planes[1], planes[2], x));  // top and bottom are parallel
-    ASSERT_TRUE(intersectPlanes(planes[0], planes[2], planes[4], x));
-    EXPECT_NEAR(x.x, 0, 1e-4f); EXPECT_NEAR(x.y, 0, 1e-4f); EXPECT_NEAR(x.z, 32, 1e-4f);
+    EXPECT_FALSE(intersectPlanes(planes[0], planes[1], planes[2], x));  // -x and +x are parallel
+    ASSERT_TRUE(intersectPlanes(planes[1], planes[2], planes[5], x));    // +x, -y, +z
+    EXPECT_NEAR(x.x, 32, 1e-4f); EXPECT_NEAR(x.y, 0, 1e-4f); EXPECT_NEAR(x.z, 32, 1e-4f);
 }
 
 Face polygon(std::vector<Vector3> pts) {

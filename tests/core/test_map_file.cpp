@@ -9,6 +9,9 @@
 #include "core/Console.h"
 #include "core/MapDocument.h"
 #include "core/MapFile.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,12 +40,7 @@ std::string worldWith(const std::string& blocks, const std::string& keys = "\"cl
     return "{\n" + keys + blocks + "}\n";
 }
 
-// Captures console lines for the duration of a test.
-struct ConsoleCapture {
-    std::string text;
-    ConsoleCapture() { setConsoleSink([this](const std::string& s) { text += s; }); }
-    ~ConsoleCapture() { setConsoleSink(nullptr); }
-};
+using testsupport::ConsoleCapture;
 
 MapDocument read(const std::string& text) {
     MapDocument doc;
@@ -164,21 +162,19 @@ TEST(MapWriter, OnlySelectedAndPrefabRules) {
     writeEntity(doc.entities[1], out, true);
     EXPECT_TRUE(out.empty());  // an unselected point entity contributes nothing
 
-    auto path = std::filesystem::temp_directory_path() / "divudire_prefab_test.map";
-    ASSERT_TRUE(savePrefab(doc, path.string()));
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("prefab.map");
+    ASSERT_TRUE(savePrefab(doc, path));
+    std::string text = testsupport::readFile(path);
     EXPECT_NE(text.find("picked"), std::string::npos);
     EXPECT_EQ(text.find("unselected"), std::string::npos);
     EXPECT_EQ(text.find("isik_lamba"), std::string::npos);
     EXPECT_NE(text.find("door"), std::string::npos);  // selected entity written completely
-    std::filesystem::remove(path);
 }
 
 TEST(Prefab, InsertMergesOwnWorldIntoEditingWorld) {
-    auto path = std::filesystem::temp_directory_path() / "divudire_prefab_insert.map";
+    const testsupport::TempFolder folder;
+    const std::filesystem::path path = folder.file("prefab.map");
     {
         std::ofstream out(path);
         out << worldWith(kBoxBrush) << "{\n\"classname\" \"isik_lamba\"\n\"origin\" \"0 0 0\"\n}\n";
@@ -193,7 +189,6 @@ TEST(Prefab, InsertMergesOwnWorldIntoEditingWorld) {
     EXPECT_EQ(doc.world().brushes[0].selected, 1);
     EXPECT_EQ(doc.entities[1].selected, 1);
     EXPECT_FALSE(insertPrefab(doc, "/nonexistent/prefab.map", 3, 3));
-    std::filesystem::remove(path);
 }
 
 TEST(MapFile, LoadProgressAndMissingFile) {
@@ -210,8 +205,8 @@ TEST(MapFile, LoadProgressAndMissingFile) {
 }
 
 TEST(MapFile, FailedSaveKeepsPreviousFile) {
-    auto dir = std::filesystem::temp_directory_path() / "divudire_save_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;
+    const std::filesystem::path dir = folder.path();
     auto target = dir / "keep.map";
     { std::ofstream(target) << "previous"; }
     MapDocument doc = read(worldWith(kBoxBrush));
@@ -220,11 +215,9 @@ TEST(MapFile, FailedSaveKeepsPreviousFile) {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     bool wrote = doc.save(target.string());
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-    std::ifstream in(target);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string content = testsupport::readFile(target);
     if (!wrote) EXPECT_EQ(content, "previous");  // root may still write: then the save is whole
     else EXPECT_NE(content.find("worldspawn"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 // Malformed input: the reader must finish, keep the document consistent and say what it refused.

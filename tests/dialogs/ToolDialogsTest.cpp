@@ -18,32 +18,15 @@
 #include "app/dialogs/ShaderGeneratorDialog.h"
 #include "core/MapDocument.h"
 #include "resources/Options.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system's temporary directory, removed afterwards.
-class TempFolder {
-public:
-    explicit TempFolder(const char* name) : path_(fs::temp_directory_path() / name) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
+using testsupport::TempFolder;
 
 TEST(MapInspector, WritesTheMapFileAndShowsItWithTheCaretAtTheEnd) {
     TempFolder folder("divudire_inspector");

@@ -20,15 +20,14 @@
 #include "app/dialogs/CompileDialog.h"
 #include "compiler/CompileJob.h"
 #include "core/MapDocument.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 std::vector<std::string> items(const QListWidget* list) {
     std::vector<std::string> lines;
@@ -48,10 +47,7 @@ void snapshot(QWidget& dialog, const char* name) {
 class CompileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("divudire_compiledlg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = folder.path();
         ASSERT_TRUE(document.load(DIVUDIRE_SOURCE_DIR "/data/maps/box.map"));
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -81,6 +77,7 @@ protected:
             EXPECT_TRUE(dialog.menuAction(command)->isEnabled()) << command;
     }
 
+    testsupport::TempFolder folder;
     fs::path dir;
     MapDocument document;
     HeadlessPlatform platform;

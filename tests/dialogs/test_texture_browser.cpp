@@ -32,6 +32,7 @@
 #include "resources/ImageCache.h"
 #include "resources/Options.h"
 #include "resources/TexDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -218,8 +219,8 @@ TEST_F(TextureBrowserTest, ThumbnailsShowTheImagesAndTheirSizes) {
 }
 
 TEST_F(TextureBrowserTest, FlushEmptiesTheCacheAndARepaintFillsItAgain) {
-    const auto base = std::filesystem::temp_directory_path() / "divudire_browser_cache";
-    std::filesystem::remove_all(base);
+    const testsupport::TempFolder folder;
+    const std::filesystem::path& base = folder.path();
     writeTga(base / "textures/buyuk.tga", 512, 512, 200, 100, 50);  // 786432 bytes: one step of the bar
     dir.addPack("buyuk", "buyuk\n{\n{\nmap textures/buyuk.tga\n}\n}\n");
     options.basepath = base.string();
@@ -241,7 +242,6 @@ TEST_F(TextureBrowserTest, FlushEmptiesTheCacheAndARepaintFillsItAgain) {
     paint(*dialog);
     EXPECT_EQ(bar->maximum(), 1);
     EXPECT_EQ(bar->value(), 1);
-    std::filesystem::remove_all(base);
 }
 
 TEST_F(TextureBrowserTest, DoubleClickMakesTheTextureCurrentAndCloses) {

@@ -14,13 +14,14 @@
 #include "core/TextureResolver.h"
 #include "edit/Prompt.h"
 #include "edit/Selection.h"
+#include "tests/support/BoxBrush.h"
 
 namespace fixtures {
 
+// A plane through normal * distance, with three points spanning it.
 inline PlaneDef plane(const Vector3& normal, float distance, const std::string& texture) {
     PlaneDef p;
     p.normal = normal;
-    // Three points on the plane, spanning it.
     Vector3 a = std::fabs(normal.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
     Vector3 u = normalized(cross(normal, a)), v = cross(normal, u);
     p.p[0] = normal * distance;
@@ -33,16 +34,9 @@ inline PlaneDef plane(const Vector3& normal, float distance, const std::string& 
 
 // Axis-aligned box; the faces are -x, +x, -y, +y, -z, +z with textures "<texture>0" .. "<texture>5".
 inline Brush box(const Vector3& min, const Vector3& max, const std::string& texture = "tex/wall") {
-    std::vector<PlaneDef> planes;
-    for (int axis = 0; axis < 3; ++axis) {
-        Vector3 n;
-        n[axis] = -1.0f;
-        planes.push_back(plane(n, -min[axis], texture + std::to_string(2 * axis)));
-        n[axis] = 1.0f;
-        planes.push_back(plane(n, max[axis], texture + std::to_string(2 * axis + 1)));
-    }
-    Brush b;
-    buildBrush(b, planes);
+    Brush b = testsupport::boxBrush(min, max, texture);
+    for (size_t i = 0; i < b.faces.size(); ++i)
+        b.faces[i].texture.textureName = b.faces[i].texture.texturePath = texture + std::to_string(i);
     b.colour = {9.0f, 9.0f, 9.0f};  // no random brush colour looks like this
     b.projectTextures();
     return b;

@@ -4,6 +4,7 @@
 
 #include "MeshFixtures.h"
 #include "meshio/File3ds.h"
+#include "tests/support/ConsoleCapture.h"
 
 using namespace meshfixtures;
 
@@ -40,6 +41,12 @@ std::string file(const std::string& objects) {
     std::string version;
     putU32(version, 3);
     return chunk(0x4D4D, chunk(0x0002, version) + chunk(0x3D3D, chunk(0x3D3E, version) + objects));
+}
+// Sets the length field of the chunk that starts at byte `at`.
+void setChunkLength(std::string& bytes, size_t at, uint32_t length) {
+    std::string field;
+    putU32(field, length);
+    bytes.replace(at + 2, 4, field);
 }
 const std::vector<Vector3> kQuad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 const std::vector<TexPair> kQuadSt = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -128,6 +135,8 @@ TEST(File3ds, ReaderKeepsTriangleObjectsOnly) {
         {"no header fits", std::string(5, '\0'), {}},
         {"empty file", "", {}},
         {"long name cut", file(object(std::string(80, 'n'), points(kQuad) + faces(kQuadFaces))), {std::string(71, 'n')}},
+        {"empty chunks beside the lists", file(object("q", chunk(0x4150, "") + points(kQuad) + faces(kQuadFaces)) + chunk(0xAFFF, "")),
+         {"q"}},
     };
     for (const Case& c : cases) {
         std::vector<Mesh> meshes;
@@ -153,14 +162,12 @@ TEST(File3ds, MismatchedCountsDropOnlyThatObject) {
     const std::string bytes = file(object("bad", points(kQuad) + uvs(three) + faces(kQuadFaces)) +
                                    object("good", uvs(kQuadSt) + points(kQuad) + faces(kQuadFaces)));
     std::vector<Mesh> meshes;
-    ::testing::internal::CaptureStdout();
-    const bool ok = read_3ds(bytes, meshes);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ok);
+    testsupport::ConsoleCapture console;
+    ASSERT_TRUE(read_3ds(bytes, meshes));
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0].name, "good");
     EXPECT_EQ(cornersOf(meshes[0])[5], (CornerValues{0, 1, 0, 0, 1}));
-    EXPECT_EQ(out, "NUM VERTS DONT MATCH NUM UVS\n");
+    EXPECT_EQ(console.text, "NUM VERTS DONT MATCH NUM UVS\n");
 }
 
 TEST(File3ds, MalformedFilesAreRefused) {
@@ -169,6 +176,16 @@ TEST(File3ds, MalformedFilesAreRefused) {
     putU32(shortLength, 3);
     std::string pointsPastChunk;
     putU16(pointsPastChunk, 2000);  // 2000 points announced, none follow
+    // The main chunk ends 40 bytes before the editor chunk it holds (which ends with the file).
+    std::string editorPastMain = chunk(0x4D4D, chunk(0x3D3D, object("q", points(kQuad) + faces(kQuadFaces))));
+    setChunkLength(editorPastMain, 0, uint32_t(editorPastMain.size() - 40));
+    std::string objectPastEditor = chunk(0x3D3D, object("q", points(kQuad) + faces(kQuadFaces)));
+    setChunkLength(objectPastEditor, 0, 16);  // the editor chunk ends inside the object
+    objectPastEditor = chunk(0x4D4D, objectPastEditor);
+    std::string faceShort = faces(kQuadFaces);
+    faceShort[6] = 3;  // three faces announced, two follow
+    const std::string emptyPointsFile =
+        chunk(0x4D4D, chunk(0x3D3D, chunk(0x4000, std::string("abc") + '\0' + chunk(0x4100, chunk(0x4110, "") + faces({{0, 1, 2}})))));
     struct Case {
         const char* what;
         std::string bytes;
@@ -181,6 +198,12 @@ TEST(File3ds, MalformedFilesAreRefused) {
         {"name without terminator", chunk(0x4000, "abc")},
         {"point list past its chunk", file(object("q", chunk(0x4110, pointsPastChunk) + faces(kQuadFaces)))},
         {"sub-chunk past its object", chunk(0x4000, std::string("q") + '\0' + chunk(0x4100, points(kQuad)).substr(0, 20))},
+        {"editor chunk past the main chunk", editorPastMain},
+        {"object past the editor chunk", objectPastEditor},
+        {"empty point list before the faces (50 bytes)", emptyPointsFile},
+        {"empty texture vertex list", file(object("q", chunk(0x4140, "") + points(kQuad) + faces(kQuadFaces)))},
+        {"empty face list", file(object("q", points(kQuad) + chunk(0x4120, "") + uvs(kQuadSt)))},
+        {"face list shorter than its count", file(object("q", points(kQuad) + faceShort))},
     };
     for (const Case& c : cases) {
         std::vector<Mesh> meshes{Mesh()};

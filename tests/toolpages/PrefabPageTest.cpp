@@ -8,21 +8,18 @@
 #include "app/HeadlessPlatform.h"
 #include "app/toolpages/PrefabPage.h"
 #include "core/MapFile.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+constexpr auto& readAll = testsupport::readFile;
 
 struct PrefabPageTest : PageFixture {
-    fs::path dir = fs::temp_directory_path() /
-                   ("toolpages_prefabs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    testsupport::TempFolder folder;
+    fs::path dir = folder.path() / "prefabs";
     HeadlessPlatform platform;
     std::vector<std::string> warnings;
     int placed = 0;

@@ -15,9 +15,10 @@ TEST_F(PageFixture, EachTabCreatesItsPageAndUnbuiltOnesAnEmptyOne) {
         const char* title;
         const char* page;  // object name, empty for a page without controls
     } tabs[] = {
-        {kTabTexture, "Desen", "dlg117"}, {kTabTransform, "Transform", "dlg161"}, {kTabMapTree, "Harita Agaci", ""},
-        {kTabPrefab, "Prefab", "dlg220"}, {kTabMesh, "Mesh", ""},                 {kTabPatch, "Patch", ""},
-        {-1, "", ""},                     {kToolPageTabs, "", ""},
+        {kTabTexture, "Desen", "dlg117"},  {kTabTransform, "Transform", "dlg161"},
+        {kTabMapTree, "Harita Agaci", "dlg160"}, {kTabPrefab, "Prefab", "dlg220"},
+        {kTabMesh, "Mesh", "dlg191"},  {kTabPatch, "Patch", "dlg221"},
+        {-1, "", ""},  {kToolPageTabs, "", ""},
     };
     for (const auto& t : tabs) {
         QWidget parent;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/BrushGeometry.h"
+#include "tests/support/BoxBrush.h"
 
 void ensureApplication() {
     static int argc = 1;
@@ -63,24 +64,12 @@ void ViewHarness::keep(const QImage& image, const std::string& name) {
 }
 
 Brush& addBoxBrush(Entity& entity, const Vector3& mn, const Vector3& mx, const std::string& texture) {
-    // Six outward planes, each through three points counter-clockwise seen from outside.
-    const Vector3 c[8] = {{mn.x, mn.y, mn.z}, {mx.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z},
-                          {mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}, {mx.x, mx.y, mx.z}};
-    const int sides[6][3] = {{0, 2, 3}, {4, 5, 7}, {0, 1, 5}, {2, 6, 7}, {0, 4, 6}, {1, 3, 7}};
-    std::vector<PlaneDef> planes;
-    for (const auto& s : sides) {
-        PlaneDef p;
-        // planeNormalFromPoints takes (p2 - p0) x (p1 - p0): give the points in the order it expects.
-        p.p[0] = c[s[0]];
-        p.p[1] = c[s[2]];
-        p.p[2] = c[s[1]];
-        p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
-        p.texture.textureName = texture;
-        p.texture.texturePath = texture;
-        planes.push_back(p);
-    }
-    Brush brush;
-    buildBrush(brush, planes);
+    TextureInfo named;
+    named.textureName = named.texturePath = texture;
+    Brush brush = testsupport::boxBrush(mn, mx, named);
+    // The pictures here were drawn with the faces in the order -z, +z, -y, +y, -x, +x.
+    std::swap(brush.faces[0], brush.faces[4]);
+    std::swap(brush.faces[1], brush.faces[5]);
     brush.projectTextures();
     brush.colour = {1.0f, 1.0f, 1.0f};
     return entity.addBrush(brush);

@@ -15,6 +15,7 @@
 #include "resources/ImageReaders.h"
 #include "resources/TexDir.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 #include "tests/views/ViewHarness.h"
 #include "views/LevelPreview.h"
 #include "views/LevelPreviewPages.h"
@@ -120,9 +121,7 @@ class LevelPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureApplication();
-        dir = fs::temp_directory_path() /
-              ("divudire_preview_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = folder.path();
         fs::create_directories(dir / "base" / "textures");
         options.basepath = (dir / "base").string();
         writeSolidTga((dir / "base" / "textures" / "test.tga").string(), 8, kTexture);
@@ -161,6 +160,7 @@ protected:
         w.findChild<QCheckBox*>("ctl1184")->setChecked(lines);
     }
 
+    testsupport::TempFolder folder;
     fs::path dir;
     Options options;
     TexDir texDir;
@@ -280,7 +280,8 @@ TEST(LevelPageCopy, RowsAreStoredBottomFirstLikeTheCompilersPages) {
     std::vector<uint8_t> page(LevelContents::kPageBytes, 0);
     page[0] = 255;                                  // top row, first texel: red
     page[LevelContents::kPageBytes - 1] = 200;      // bottom row, last texel: blue
-    const fs::path path = fs::temp_directory_path() / "divudire_preview_rows.tga";
+    const testsupport::TempFolder folder;
+    const fs::path path = folder.file("rows.tga");
     ASSERT_TRUE(writeLevelPageCopy(path.string(), page));
     std::optional<Image> copy = readTga(path.string());
     fs::remove(path);

@@ -1,0 +1,98 @@
+#include "compiler/LevParts.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+constexpr size_t kCopyBlock = size_t{4} << 20;  // streamed parts are copied 4 MB at a time
+}
+
+StreamedFile::StreamedFile(std::string path) : path_(std::move(path)) {
+    temp_ = path_ + ".tmp" + std::to_string(::getpid());
+    file_ = std::fopen(temp_.c_str(), "wb");
+}
+
+StreamedFile::~StreamedFile() {
+    if (file_) {
+        std::fclose(file_);
+        std::remove(temp_.c_str());
+    }
+}
+
+bool StreamedFile::write(std::string_view bytes) {
+    if (!file_ || failed_) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    return !failed_;
+}
+
+bool StreamedFile::commit() {
+    if (!file_) return false;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    std::error_code ec;
+    if (!failed_ && closed) std::filesystem::rename(temp_, path_, ec);
+    if (failed_ || !closed || ec) {
+        std::remove(temp_.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LevParts::save(const std::string& path, std::string bytes) {
+    StreamedFile file(path);
+    if (!file.write(bytes) || !file.commit()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_[path] = std::move(bytes);
+    return true;
+}
+
+void LevParts::streamed(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    streamed_.insert(path);
+}
+
+void LevParts::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.clear();
+    streamed_.clear();
+}
+
+namespace {
+bool copyFile(const std::string& path, StreamedFile& out) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    std::unique_ptr<char[]> block(new char[kCopyBlock]);
+    bool ok = true;
+    for (;;) {
+        const size_t n = std::fread(block.get(), 1, kCopyBlock, in);
+        if (n > 0 && !out.write({block.get(), n})) ok = false;
+        if (n < kCopyBlock || !ok) break;
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    return ok;
+}
+}  // namespace
+
+bool LevParts::join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StreamedFile lev(levPath);
+    bool ok = lev.isOpen();
+    for (const std::string& part : order) {
+        if (!ok) break;
+        auto held = held_.find(part);
+        if (held != held_.end()) {
+            ok = lev.write(held->second);
+        } else if (streamed_.count(part)) {
+            // A streamed part that cannot be read back leaves the LEV unwritten rather than short.
+            ok = copyFile(part, lev);
+        } else {
+            log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", part.c_str());
+        }
+    }
+    if (ok && lev.commit()) return true;
+    log_error(log, "LEV dosyasi olusturulamadi: %s", levPath.c_str());
+    return false;
+}

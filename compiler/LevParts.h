@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "compiler/CompileLog.h"
+
+// A file written in pieces through a temporary file beside it, renamed over the target only when
+// every piece was written: a failed write never leaves half a file.
+class StreamedFile {
+public:
+    explicit StreamedFile(std::string path);
+    ~StreamedFile();  // a file not committed is removed
+    StreamedFile(const StreamedFile&) = delete;
+    StreamedFile& operator=(const StreamedFile&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+    bool write(std::string_view bytes);
+    // Closes and renames; false (nothing left behind) when any step failed.
+    bool commit();
+
+private:
+    std::string path_, temp_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+// The part files of one compile. A part saved here goes to its file and its bytes stay in memory
+// for the LEV; a part its writer streams to disk (the light grid can be hundreds of MB) is only
+// named here, and the join copies it from its file in blocks. Parts may be saved from several
+// threads at once.
+class LevParts {
+public:
+    // Writes the part file; false when it cannot be created (the part then stays out of the LEV).
+    bool save(const std::string& path, std::string bytes);
+    // A part written to its file by its own writer.
+    void streamed(const std::string& path);
+    void clear();
+
+    // Writes the LEV: the parts in the given order, byte for byte with nothing between them. A part
+    // not written by this compile is left out with a line in the error list. False, reported,
+    // when the LEV cannot be created.
+    bool join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> held_;
+    std::set<std::string> streamed_;
+};

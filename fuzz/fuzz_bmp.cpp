@@ -1,0 +1,8 @@
+// A BMP image read as the texture manager reads it.
+#include "fuzz/FuzzInput.h"
+#include "resources/ImageReaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    (void)readBmp(fuzzinput::writeInput(data, size, "input.bmp"));
+    return 0;
+}

@@ -1,0 +1,109 @@
+// The cells a face is entered into, found by walking the columns near its plane, against testing
+// every cell of its bounding box; and the work that walk takes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <tuple>
+
+#include "compiler/FaceCells.h"
+#include "compiler/FaceNumbering.h"
+#include "compiler/GridShape.h"
+#include "compiler/MapBounds.h"
+#include "compiler/PolygonBox.h"
+#include "compiler/RayGrid.h"
+#include "tests/compiler/MapGenerator.h"
+
+namespace {
+
+using Cell = std::tuple<int, int, int>;
+
+std::set<Cell> everyCellOfTheBox(const GridShape& shape, const Face& face, float grow, int extraHigh) {
+    std::set<Cell> cells;
+    int lo[3], hi[3];
+    if (!shape.cellRange(face.bounds, grow, extraHigh, lo, hi)) return cells;
+    const PolygonBoxTest touches(face);
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z)
+                if (touches.intersects(shape.cellBox(x, y, z))) cells.insert({x, y, z});
+    return cells;
+}
+
+// A box cut by planes of random slant through points near its middle.
+Brush slantedBrush(std::mt19937& rng, const Vector3& centre, float half) {
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<PlaneDef> planes = testmap::boxPlanes(centre - Vector3{half, half, half}, centre + Vector3{half, half, half}, "a");
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 n = normalized(Vector3{unit(rng), unit(rng), unit(rng)});
+        Vector3 u = normalized(cross(n, std::fabs(n.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0}));
+        Vector3 v = cross(n, u);
+        PlaneDef p;
+        p.p[0] = centre + n * (half * 0.4f * (unit(rng) + 1.2f));
+        p.p[1] = p.p[0] + v * 64.0f;
+        p.p[2] = p.p[0] + u * 64.0f;
+        p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+        if (dot(p.normal, n) < 0.0f) std::swap(p.p[1], p.p[2]), p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+        p.texture.textureName = "a";
+        planes.push_back(p);
+    }
+    Brush b;
+    buildBrush(b, planes);
+    return b;
+}
+
+TEST(FaceCells, WalkFindsExactlyTheCellsOfTheWholeBoxTest) {
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> place(-3000.0f, 3000.0f), size(10.0f, 900.0f);
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 60; ++i) brushes.push_back(slantedBrush(rng, {place(rng), place(rng), place(rng) * 0.3f}, size(rng)));
+    // Faces on cell boundaries and nearly along an axis.
+    brushes.push_back(testmap::box({24.5f, 24.5f, 24.5f}, {124.5f, 224.5f, 74.5f}));
+    brushes.push_back(testmap::ramp({-1000, -1000, 0}, {1000, 1000, 3}));
+    MapDocument doc = testmap::rooms(40, 3);
+    for (Brush& b : brushes) doc.entities[0].brushes.push_back(b);
+    number_faces(doc);
+    struct Grid {
+        float cellSize, margin, grow;
+        int extraHigh;
+    } grids[] = {{50.0f, 25.5f, kPolygonBoxTolerance, 0}, {200.0f, 11.5f, kPolygonBoxTolerance, 1},
+                 {37.0f, 3.0f, 0.0f, 0}};
+    size_t faces = 0;
+    for (const Grid& g : grids) {
+        GridShape shape;
+        ASSERT_TRUE(size_grid(shape, map_bounds(doc), g.margin, g.cellSize, size_t{1} << 27));
+        for (const Brush& b : doc.entities[0].brushes)
+            for (const Face& f : b.faces) {
+                std::set<Cell> walked;
+                for_each_face_cell(shape, f, g.grow, g.extraHigh, [&](int x, int y, int z) {
+                    EXPECT_TRUE(walked.insert({x, y, z}).second) << "a cell visited twice";
+                });
+                ASSERT_EQ(walked, everyCellOfTheBox(shape, f, g.grow, g.extraHigh))
+                    << "cell " << g.cellSize << ", face with normal " << f.normal.x << " " << f.normal.y << " "
+                    << f.normal.z;
+                ++faces;
+            }
+    }
+    EXPECT_GT(faces, 1000u);
+}
+
+// One brush whose sloped top spans 24,000 units: the ray grid work follows the cells that face
+// touches, not its bounding box of millions of cells.
+TEST(FaceCells, RayGridWorkGrowsWithTheTouchedCellsNotTheBoundingBox) {
+    struct Case {
+        float span, rise;
+    } cases[] = {{6000.0f, 600.0f}, {24000.0f, 2400.0f}, {24000.0f, 12000.0f}};
+    for (const Case& c : cases) {
+        MapDocument doc = testmap::worldWith({testmap::ramp({0, 0, 0}, {c.span, c.span, c.rise})});
+        number_faces(doc);
+        RayGrid grid;
+        CompileLog log;
+        ASSERT_TRUE(build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log));
+        const size_t entries = grid.cells.entryCount();
+        EXPECT_GT(entries, 0u);
+        // A handful of tests per cell entered: the span per column plus a cell on each side.
+        EXPECT_LT(grid.boxTests, 4 * entries) << c.span << " x " << c.rise;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The LEV made from the parts held in memory and the streamed ones, and files written in pieces.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "compiler/LevParts.h"
+#include "tests/compiler/test_lighting_fixture.h"
+
+using namespace lighttest;
+
+namespace {
+
+TEST(LevParts, TheLevIsThePartsInOrderWhetherHeldOrStreamedAndAMissingOneIsNamed) {
+    TempDir dir("levparts");
+    LogLines lines;
+    LevParts parts;
+    ASSERT_TRUE(parts.save(dir.file("a.geo"), "GEO\r\n"));
+    ASSERT_TRUE(parts.save(dir.file("a.brs"), std::string(3, '\0') + "BRS\r\n"));
+    // A streamed part is read back from its file, larger than one copy block.
+    std::string big;
+    for (int i = 0; big.size() < (size_t{9} << 20); ++i) big += std::to_string(i) + " 1 2 3\r\n";
+    {
+        StreamedFile rad(dir.file("a.rad"));
+        for (size_t at = 0; at < big.size(); at += 100000) ASSERT_TRUE(rad.write(std::string_view(big).substr(at, 100000)));
+        ASSERT_TRUE(rad.commit());
+    }
+    parts.streamed(dir.file("a.rad"));
+    EXPECT_FALSE(parts.save(dir.file("no/such/dir/a.ent"), "ENT\r\n"));
+    const std::vector<std::string> order = {dir.file("a.geo"), dir.file("a.brs"), dir.file("no/such/dir/a.ent"),
+                                            dir.file("a.rad")};
+    ASSERT_TRUE(parts.join(dir.file("a.lev"), order, lines.log));
+    const std::string lev = readFile(dir.path / "a.lev");
+    EXPECT_TRUE(lev == readFile(dir.path / "a.geo") + readFile(dir.path / "a.brs") + big);
+    EXPECT_EQ(readFile(dir.path / "a.geo"), "GEO\r\n");
+    EXPECT_EQ(lines.errors, (std::vector<std::string>{"Parca dosyasi LEV'e eklenmedi: " + dir.file("no/such/dir/a.ent")}));
+
+    LogLines failing;
+    EXPECT_FALSE(parts.join(dir.file("no/such/dir/a.lev"), order, failing.log));
+    ASSERT_FALSE(failing.errors.empty());
+    EXPECT_EQ(failing.errors.back(), "LEV dosyasi olusturulamadi: " + dir.file("no/such/dir/a.lev"));
+}
+
+TEST(StreamedFile, OnlyACommittedFileReplacesTheTargetAndNoTemporaryIsLeft) {
+    TempDir dir("streamed");
+    const std::string target = dir.file("part.txt");
+    std::ofstream(target, std::ios::binary) << "OLD";
+    {
+        StreamedFile f(target);
+        ASSERT_TRUE(f.write("NEW"));
+        // dropped without commit
+    }
+    EXPECT_EQ(readFile(target), "OLD");
+    {
+        StreamedFile f(target);
+        ASSERT_TRUE(f.write("NE"));
+        ASSERT_TRUE(f.write("W"));
+        ASSERT_TRUE(f.commit());
+        EXPECT_FALSE(f.write("X")) << "nothing more after the commit";
+    }
+    EXPECT_EQ(readFile(target), "NEW");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    StreamedFile nowhere(dir.file("no/such/dir/x"));
+    EXPECT_FALSE(nowhere.isOpen());
+    EXPECT_FALSE(nowhere.write("x"));
+    EXPECT_FALSE(nowhere.commit());
+}
+
+}  // namespace
