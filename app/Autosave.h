@@ -24,7 +24,8 @@ public:
     Autosave& operator=(const Autosave&) = delete;
 
     // Start-up: the recovery offer when the previous run left its lock, then this run's lock and
-    // the timer.
+    // the timer. With another editor running on the same options file there is no offer and
+    // its lock is left as it is.
     void start();
     // One period: writes the document when it has changes that neither the map file nor an earlier
     // autosave holds. True when a file was written. A failure is reported once in the status bar

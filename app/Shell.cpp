@@ -441,7 +441,7 @@ void Shell::RefreshClassField() {
 void Shell::UpdateTitle() {
     if (!state.mainWindow) return;
     std::string title = "DivuDireor - " + state.currentFileName;
-    const std::string mark = unsaved.pending(globals.document) ? " *" : "";
+    const std::string mark = unsaved.pending(globals.editor) ? " *" : "";
     // A long path gives way to the mark.
     if (title.size() + mark.size() > kMaxTitleLength) title.resize(kMaxTitleLength - mark.size());
     const QString shown = QString::fromStdString(title + mark);
