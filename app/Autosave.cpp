@@ -33,9 +33,18 @@ void Autosave::start() {
     }
     if (!timer_) {
         timer_ = std::make_unique<QTimer>();
-        QObject::connect(timer_.get(), &QTimer::timeout, [this] { saveNow(); });
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            claimLock();
+            saveNow();
+        });
     }
     timer_->start(kPeriod);
+}
+
+void Autosave::claimLock() {
+    const std::string lockPath = lockPathFor(shell_.state.optionsPath);
+    // A lock left behind by a crash of the other editor stays for the next start to find.
+    if (!lock_.held() && lockState(lockPath) == LockState::Absent) lock_.create(lockPath);
 }
 
 void Autosave::offerRecovery() {

@@ -31,6 +31,9 @@ public:
     // autosave holds. True when a file was written. A failure is reported once in the status bar
     // and tried again; a later success clears the report.
     bool saveNow();
+    // Takes the lock once the other editor that held it at start-up has shut down, so that a
+    // crash of this one is noticed too. Each period runs it before saveNow.
+    void claimLock();
     // Clean shutdown: no more autosaves, the lock removed.
     void stop();
 

@@ -234,6 +234,8 @@ TEST_F(AutosaveTest, OnlyALockWhoseEditorIsGoneOffersRecovery) {
         ASSERT_EQ(lockPath(), lock);
         EXPECT_EQ(platform.messages.size(), c.running ? 0u : 1u);
         EXPECT_EQ(readWholeFile(lock), c.running ? c.lock : lockText(::getpid(), host));
+        shell->autosave.claimLock();
+        EXPECT_EQ(readWholeFile(lock), c.running ? c.lock : lockText(::getpid(), host)) << "taken from a live editor";
 
         shell->closeMainWindow();
         ASSERT_TRUE(shell->isShutDown());
@@ -242,6 +244,26 @@ TEST_F(AutosaveTest, OnlyALockWhoseEditorIsGoneOffersRecovery) {
         letShutdownEnd();
         shell.reset();
     }
+}
+
+TEST_F(AutosaveTest, TheSecondEditorTakesTheLockWhenTheFirstShutsDown) {
+    const std::string lock = lockPathFor((dir / "divudire.ini").string());
+    fs::create_directories(folder());
+    const std::string first = lockText(::getppid(), thisHost());
+    writeWholeFile(lock, first);
+    start();
+    EXPECT_EQ(readWholeFile(lock), first);
+    // The first editor shuts down cleanly.
+    fs::remove(lock);
+    shell->autosave.claimLock();
+    EXPECT_EQ(readWholeFile(lock), lockText(::getpid(), thisHost()));
+    // This editor crashes: the next start finds its lock and offers the autosave back.
+    ASSERT_TRUE(writeAutosave(folder().string(), "oda", mapWithMessage("x")));
+    crash();
+    platform = HeadlessPlatform();
+    platform.messageAnswers.push_back(MessageAnswer::No);
+    start();
+    EXPECT_EQ(platform.messages.size(), 1u);
 }
 
 TEST_F(AutosaveTest, ALockWithoutAReadableAutosaveAsksNothing) {
