@@ -85,13 +85,15 @@ constexpr Primitive kPrimitives[] = {
 };
 }  // namespace
 
-int applyMeshEdit(const ToolPageContext& context, const char* /*caption*/, const std::function<int(MapDocument&)>& edit) {
+int applyMeshEdit(const ToolPageContext& context, const char* caption, const std::function<int(MapDocument&)>& edit) {
     if (!context.tools || !context.tools->selection) return 0;
     Selection& selection = *context.tools->selection;
-    const int changed = edit(selection.document);
+    int changed = 0;
+    // One undo step; the editor raises the revision when the step changed the document.
+    context.tools->edit(caption, [&] { changed = edit(selection.document); });
     if (changed > 0) {
         selection.recount();
-        selection.document.touch();
+        if (!context.tools->editor) selection.document.touch();
         selection.document.touchSelection();
     }
     if (context.refresh) context.refresh();

@@ -128,4 +128,28 @@ TEST_F(MeshCommandsTest, TerrainPainterFillsTheClipboardAndPastePlacesItAtTheVie
     EXPECT_NE(meshes[0].name, globals->clipboard.meshes[0].name);
 }
 
+TEST_F(MeshCommandsTest, EachMeshEditIsOneUndoStep) {
+    const struct {
+        int command;
+        const char* select;
+    } cases[] = {{kCmdMeshFlip, "t1"}, {kCmdMeshSeparate, "t1"}, {kCmdMeshTurnEdge, "e"}, {kCmdMeshMakeTriangle, "v"}};
+    for (const auto& c : cases) {
+        Mesh& m = quad();
+        const std::string s = c.select;
+        if (s == "t1") m.triangles[1].selected = 1;
+        if (s == "e")
+            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
+        if (s == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+        const std::string before = globals->document.saveToText();
+        shell->HandleCommand(c.command);
+        const std::string after = globals->document.saveToText();
+        ASSERT_NE(after, before) << c.command;
+        shell->HandleCommand(kCmdUndo);
+        EXPECT_EQ(globals->document.saveToText(), before) << c.command;
+        shell->HandleCommand(kCmdRedo);
+        EXPECT_EQ(globals->document.saveToText(), after) << c.command;
+        globals->editor.clearHistory();
+    }
+}
+
 }  // namespace
