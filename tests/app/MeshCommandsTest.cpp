@@ -39,6 +39,14 @@ protected:
         globals->document.world().meshes.clear();
         return globals->document.world().addMesh(m);
     }
+    // The quad with "t1": triangle 1, "e": the diagonal, "v": three vertices selected.
+    void quadWith(const std::string& select) {
+        Mesh& m = quad();
+        if (select == "t1") m.triangles[1].selected = 1;
+        if (select == "e")
+            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
+        if (select == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+    }
     std::string importantText() const {
         QLineEdit* field = importantMessageField(shell->state.buttonBar);
         return field ? field->text().toStdString() : "<no field>";
@@ -48,7 +56,7 @@ protected:
 TEST_F(MeshCommandsTest, MenuItemsRunTheMeshOperations) {
     const struct {
         int command;
-        const char* select;  // "t1": triangle 1, "e": the diagonal, "v": three vertices
+        const char* select;  // see quadWith
         size_t triangles, meshes;
     } cases[] = {
         {kCmdMeshFlip, "t1", 2, 1},
@@ -57,12 +65,7 @@ TEST_F(MeshCommandsTest, MenuItemsRunTheMeshOperations) {
         {kCmdMeshMakeTriangle, "v", 3, 1},
     };
     for (const auto& c : cases) {
-        Mesh& m = quad();
-        const std::string s = c.select;
-        if (s == "t1") m.triangles[1].selected = 1;
-        if (s == "e")
-            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
-        if (s == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+        quadWith(c.select);
         const uint64_t revision = globals->document.revision();
         ASSERT_TRUE(shell->menu().actions(c.command).front()->isEnabled());
         shell->menu().actions(c.command).front()->trigger();
@@ -134,12 +137,7 @@ TEST_F(MeshCommandsTest, EachMeshEditIsOneUndoStep) {
         const char* select;
     } cases[] = {{kCmdMeshFlip, "t1"}, {kCmdMeshSeparate, "t1"}, {kCmdMeshTurnEdge, "e"}, {kCmdMeshMakeTriangle, "v"}};
     for (const auto& c : cases) {
-        Mesh& m = quad();
-        const std::string s = c.select;
-        if (s == "t1") m.triangles[1].selected = 1;
-        if (s == "e")
-            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
-        if (s == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+        quadWith(c.select);
         const std::string before = globals->document.saveToText();
         shell->HandleCommand(c.command);
         const std::string after = globals->document.saveToText();
