@@ -218,19 +218,18 @@ MeshPage::MeshPage(const ToolPageContext& context, QWidget* parent) : ToolPage(1
     // Operations.
     auto* operations = new QGridLayout();
     operations->setSpacing(2);
-    const ToolPageContext& c = context_;
-    button(operations, kMeshInvert, "Ters Yon", "Secili ucgenleri ters cevir", 0, 0, [&c] { meshInvertTriangles(c); });
+    button(operations, kMeshInvert, "Ters Yon", "Secili ucgenleri ters cevir", 0, 0, [this] { meshInvertTriangles(context_); });
     button(operations, kMeshFlipTriangles, "Ucgenleri Cevir", "Secili iki ucgenin ortak kenarini dondur", 0, 1,
-           [&c] { meshFlipBetweenTriangles(c); });
+           [this] { meshFlipBetweenTriangles(context_); });
     button(operations, kMeshExtrudeBorders, "Uzat...", "Secili ucgenlerin sinirindaki olan kenarlari uzat", 1, 0,
            [this] { meshExtrude(context_, ExtrudeMode::TriangleBorders, this); });
     button(operations, kMeshMakeTriangle, "Ucgen Yap", "Secili uc noktadan bir ucgen olustur", 1, 1,
-           [&c] { meshMakeTriangle(c); });
+           [this] { meshMakeTriangle(context_); });
     button(operations, kMeshSeparate, "Secimi Ayir", "Secili ucgenleri ayri bir mesh haline getir", 2, 0,
-           [&c] { meshSeparateSelection(c); });
-    button(operations, kMeshSplitEdges, "Kenari Kir", "Secili kenarlari ortalarindan kir", 2, 1, [&c] { meshSplitEdges(c); });
+           [this] { meshSeparateSelection(context_); });
+    button(operations, kMeshSplitEdges, "Kenari Kir", "Secili kenarlari ortalarindan kir", 2, 1, [this] { meshSplitEdges(context_); });
     button(operations, kMeshFlipEdge, "Kenari Dondur", "Secili kenarlara sahip ucgenlerin ortak kenarini dondur", 3, 0,
-           [&c] { meshFlipEdges(c); });
+           [this] { meshFlipEdges(context_); });
     button(operations, kMeshExtrudeEdges, "Secimi Ayir", "Secili kenarlari uzatarak ucgen olustur", 3, 1,
            [this] { meshExtrude(context_, ExtrudeMode::Edges, this); });
     button(operations, kMeshUvEditor, "UV Editor...", "Ayrintili desen koordinatlari icin UVEditor'u ac", 4, 0,
