@@ -20,6 +20,7 @@
 #include "app/toolpages/FieldNumbers.h"
 #include "app/toolpages/PageLayout.h"
 #include "core/TextureResolver.h"
+#include "edit/Editor.h"
 #include "edit/Selection.h"
 #include "mesh/MeshExtrude.h"
 #include "mesh/MeshPrimitives.h"
@@ -89,8 +90,11 @@ int applyMeshEdit(const ToolPageContext& context, const char* caption, const std
     if (!context.tools || !context.tools->selection) return 0;
     Selection& selection = *context.tools->selection;
     int changed = 0;
-    // One undo step; the editor raises the revision when the step changed the document.
-    context.tools->edit(caption, [&] { changed = edit(selection.document); });
+    // One undo step; the editor raises the revision when the step changed the document. Inside a
+    // session (the UV editor) each edit replaces the last one within the session's one step.
+    const auto change = [&] { changed = edit(selection.document); };
+    if (context.tools->editor && context.tools->editor->dragging()) context.tools->dragTo(change);
+    else context.tools->edit(caption, change);
     if (changed > 0) {
         selection.recount();
         if (!context.tools->editor) selection.document.touch();
@@ -162,6 +166,9 @@ void meshUvEditor(const ToolPageContext& context, QWidget* dialogParent) {
                                      QImage::Format_BGR888);
             hooks.texture = bottomFirst.mirrored(false, true);
         }
+    // The whole session is one undo step.
+    hooks.beginSession = [&context] { context.tools->beginDrag("UV duzenleme"); };
+    hooks.endSession = [&context] { context.tools->endDrag(); };
     hooks.perspectiveAxes = context.perspectiveAxes;
     hooks.warn = [&context](const std::string& text) { tell(context, text); };
     const auto run = [&] { return RunUvEditor(dialogParent, std::move(hooks)); };

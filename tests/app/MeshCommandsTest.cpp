@@ -1,6 +1,8 @@
 // The Mesh menu runs the mesh page's operations on the editor's document.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +13,10 @@
 #include "app/MenuCommands.h"
 #include "app/dialogs/ExtrudeDialog.h"
 #include "app/dialogs/TerrainDialog.h"
+#include "app/dialogs/UvEditorDialog.h"
+#include "app/ToolBarHost.h"
+#include "app/toolpages/MeshPage.h"
+#include "core/TextureResolver.h"
 #include "views/OrthoView.h"
 #include "mesh/MeshBuilder.h"
 #include "tests/dialogs/DialogTestSupport.h"
@@ -148,6 +154,54 @@ TEST_F(MeshCommandsTest, EachMeshEditIsOneUndoStep) {
         EXPECT_EQ(globals->document.saveToText(), after) << c.command;
         globals->editor.clearHistory();
     }
+}
+
+// The UV editor's whole session is one undo step; a cancelled one leaves none.
+TEST_F(MeshCommandsTest, UvEditorSessionIsOneUndoStep) {
+    platform.realDialogs = {kUvEditorDialog};
+    Mesh& m = quad();
+    for (MeshTriangle& t : m.triangles) t.selected = 1;
+    m.textureName = "duvar/tugla";
+    ASSERT_TRUE(globals->texDir.find(std::nullopt, m.textureName, m.texturePath));
+    m.textureSlot = textureResolver().load(m.texturePath);
+    ASSERT_GE(m.textureSlot, 0);
+    globals->editor.clearHistory();
+    const std::string before = globals->document.saveToText();
+    const auto session = [&](bool keep) {
+        driveModal(
+            [&](QDialog& d) {
+                auto* canvas = control<QWidget>(&d, kUvView);
+                canvas->resize(320, 320);
+                const auto send = [&](QEvent::Type type, QPoint at) {
+                    QMouseEvent e(type, QPointF(at), QPointF(canvas->mapToGlobal(at)),
+                                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(canvas, &e);
+                };
+                // Select every point, then two moves.
+                send(QEvent::MouseButtonPress, {0, 0});
+                send(QEvent::MouseMove, {319, 319});
+                send(QEvent::MouseButtonRelease, {319, 319});
+                control<QPushButton>(&d, kUvMove)->click();
+                send(QEvent::MouseButtonPress, {100, 100});
+                send(QEvent::MouseMove, {110, 100});
+                send(QEvent::MouseMove, {130, 90});
+                send(QEvent::MouseButtonRelease, {130, 90});
+                control<QPushButton>(&d, keep ? kUvApply : kUvCancel)->click();
+            },
+            [&] { meshUvEditor(toolPageContext(*shell), shell->dialogParent()); });
+    };
+    session(false);
+    EXPECT_EQ(globals->document.saveToText(), before);
+    EXPECT_FALSE(globals->editor.canUndo()) << "a cancelled session leaves no step";
+    session(true);
+    const std::string after = globals->document.saveToText();
+    ASSERT_NE(after, before);
+    shell->HandleCommand(kCmdUndo);
+    EXPECT_EQ(globals->document.saveToText(), before);
+    EXPECT_FALSE(globals->editor.canUndo()) << "one step for the whole session";
+    shell->HandleCommand(kCmdRedo);
+    EXPECT_EQ(globals->document.saveToText(), after);
 }
 
 }  // namespace
