@@ -112,7 +112,7 @@ struct ListRecord {
         for (uint32_t i = first; i < longer; ++i) {
             T* copy = i < size ? copyAt(i) : nullptr;
             if (i < shorter && (copy ? *copy == list[i] : identityOf(list[i]) == identity[i])) continue;
-            change.changedSlots.push_back(i);
+            change.indices.push_back(i);
             if (i >= size) continue;
             if (copy) {
                 change.held.push_back(consume ? std::move(*copy) : *copy);

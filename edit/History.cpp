@@ -42,7 +42,7 @@ size_t objectBytes(const Entity& e) { return entityBytes(e); }
 
 template <typename T>
 size_t listBytes(const ListChange<T>& change) {
-    size_t n = change.changedSlots.capacity() * sizeof(uint32_t);
+    size_t n = change.indices.capacity() * sizeof(uint32_t);
     for (const T& object : change.held) n += objectBytes(object);
     return n;
 }
@@ -86,18 +86,18 @@ void ListChange<T>::apply(std::vector<T>& list, bool toAfter) {
     if (holdsBefore == toAfter) return;
     const uint32_t size = toAfter ? sizeAfter : sizeBefore;
     std::vector<T> leaving;
-    leaving.reserve(changedSlots.size());
-    for (uint32_t slot : changedSlots) {
-        if (slot >= list.size()) break;
-        releaseSlots(list[slot]);
-        leaving.push_back(std::move(list[slot]));
+    leaving.reserve(indices.size());
+    for (uint32_t index : indices) {
+        if (index >= list.size()) break;
+        releaseSlots(list[index]);
+        leaving.push_back(std::move(list[index]));
     }
     list.resize(size);
     size_t next = 0;
-    for (uint32_t slot : changedSlots) {
-        if (slot >= size || next >= held.size()) break;
-        list[slot] = std::move(held[next++]);
-        loadSlots(list[slot]);
+    for (uint32_t index : indices) {
+        if (index >= size || next >= held.size()) break;
+        list[index] = std::move(held[next++]);
+        loadSlots(list[index]);
     }
     held = std::move(leaving);
     holdsBefore = !holdsBefore;

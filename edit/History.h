@@ -8,18 +8,18 @@
 #include <vector>
 #include "core/MapDocument.h"
 
-// The changed slots of one object list: the list's length before and after, the slots that
-// differ (every slot from the shorter length on included) and, for the side the document does
-// not show, the objects in those slots. Going to the other side swaps the held objects with the
+// The changed places of one object list: the list's length before and after, the places that
+// differ (every place from the shorter length on included) and, for the side the document does
+// not show, the objects in those places. Going to the other side swaps the held objects with the
 // document's, so each side is stored once and the list comes back exactly, order included.
 template <typename T>
 struct ListChange {
     uint32_t sizeBefore = 0, sizeAfter = 0;
-    std::vector<uint32_t> changedSlots;  // ascending
-    std::vector<T> held;          // the held side's objects at its slots below its size
+    std::vector<uint32_t> indices;  // ascending
+    std::vector<T> held;            // the held side's objects at its places below its size
     bool holdsBefore = true;
 
-    bool empty() const { return sizeBefore == sizeAfter && changedSlots.empty(); }
+    bool empty() const { return sizeBefore == sizeAfter && indices.empty(); }
     // Puts the before (after) side into the list; nothing when it is there already. Texture
     // slots follow: the objects taken out release theirs, the objects put in load theirs.
     void apply(std::vector<T>& list, bool toAfter);
@@ -69,7 +69,7 @@ struct HistoryStep {
     ListChange<Mesh> worldMeshes;
     ListChange<Patch> worldPatches;
     std::optional<std::vector<KeyValue>> worldKeysBefore, worldKeysAfter;
-    ListChange<Entity> entities;  // slots 1 on; slot 0 is never recorded here
+    ListChange<Entity> entities;  // indices 1 on; index 0 is never recorded here
     std::optional<Mesh> looseBefore, looseAfter;
     SelectionFlags selectionBefore, selectionAfter;
 
