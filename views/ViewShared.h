@@ -75,10 +75,6 @@ struct ViewShared {
     Modifiers heldModifiers() const;
     void clearInput();
     void report(const char* text) const;
-    // Schedules a repaint of every view that is set, and raises viewGeneration.
+    // Schedules a repaint of every view that is set.
     void redrawAll() const;
-    // Raised by every redrawAll. The shell asks for one after every edit, so the views' caches of
-    // the document's drawing compare it along with the document's revision numbers: an edit that
-    // does not raise those yet still never leaves a stale picture.
-    mutable uint64_t viewGeneration = 0;
 };
