@@ -7,7 +7,7 @@ enum SelectionKindValue { kSelectObjects = 0, kSelectTriangles = 1, kSelectVerti
 enum WorkModeValue { kWorkModify = 0, kWorkPlaceEntity = 1, kWorkPlaceBrush = 2, kWorkApplyTexture = 3, kWorkCut = 4 };
 
 // The editing state the work-mode tools act on: the mode, what a click picks, the texture the
-// texture operations and new brushes use, the cut side and the region (a box between corner A,
+// texture operations and new brushes use (the selection kind belongs to the selection), the cut side and the region (a box between corner A,
 // where a drag started, and corner B, the moving one). Plain values; the shell owns one.
 struct ToolState {
     enum RegionState : int { kRegionNone = 0, kRegionDragging = 1, kRegionHeld = 2, kRegionSelectionBounds = 3 };
@@ -15,7 +15,6 @@ struct ToolState {
     enum RegionEvent : int { kRegionReset = 0, kRegionPress = 1, kRegionRelease = 2, kRegionShowBounds = 3 };
 
     int workMode = kWorkModify;
-    int selectionKind = kSelectObjects;
     int textureOp = 2;           // 0..5 in TextureOp order; starts at "select face"
     int textureOrientation = 0;  // face 0, world 1, view 2
     TextureInfo currentTexture;
