@@ -253,6 +253,25 @@ TEST(Editor, NestedTransactionsMakeOneStep) {
     EXPECT_EQ(s.editor.undoCaption(), "Yapistirma");
 }
 
+TEST(History, ALongSessionOfSmallEditsStaysUndoableToItsStart) {
+    EditScene s;
+    const std::string start = s.doc.saveToText();
+    // Each step moves one brush (a different one in turn) and leaves the others alone.
+    for (int i = 0; i < 600; ++i) {
+        s.selection.clearAll();
+        s.world()[static_cast<size_t>(i % 4)].selected = 1;
+        ASSERT_TRUE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {1, 2, 0}); }));
+    }
+    EXPECT_EQ(s.editor.history.size(), 600u);
+    // A step holds one brush, not the map.
+    EXPECT_LT(s.editor.history.bytes(), 600u * 16 * 1024);
+    int undone = 0;
+    while (s.editor.undo()) ++undone;
+    EXPECT_EQ(undone, 600);
+    EXPECT_EQ(s.doc.saveToText(), start);
+    EXPECT_TRUE(slotsBalanced(s));
+}
+
 TEST(History, KeepsTheNewestStepsWithinItsLimits) {
     EditScene s;
     selectBrushes(s, {0});
