@@ -1,8 +1,10 @@
-// The Mesh menu: the mesh page's operations on the selection, from the menu bar.
+// The Mesh menu (the mesh page's operations on the selection) and the terrain painter.
 #include "app/CommandTable.h"
+#include "app/EditorGlobals.h"
 #include "app/MenuCommands.h"
 #include "app/Shell.h"
 #include "app/ToolBarHost.h"
+#include "app/dialogs/TerrainDialog.h"
 #include "app/toolpages/MeshPage.h"
 
 void installMeshCommands(CommandTable& table) {
@@ -15,4 +17,14 @@ void installMeshCommands(CommandTable& table) {
         meshExtrude(toolPageContext(s), mode, s.dialogParent());
     });
     table.add(kCmdMeshMakeTriangle, [](Shell& s) { meshMakeTriangle(toolPageContext(s)); });
+    // The terrain painter fills the clipboard; Ctrl+V puts its mesh into the map.
+    table.add(kCmdTerrainEditor, [](Shell& s) {
+        s.RunDialog(kTerrainDialog, [&s] {
+            TerrainPainterHooks hooks;
+            hooks.clipboard = &s.globals.clipboard;
+            hooks.texture = s.state.tools().currentTexture;
+            hooks.warn = [&s](const std::string& text) { s.ShowImportantMessage(text); };
+            return RunTerrainPainter(s.dialogParent(), std::move(hooks));
+        });
+    });
 }

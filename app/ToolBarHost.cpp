@@ -72,6 +72,10 @@ ToolPageContext toolPageContext(Shell& shell) {
     context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.centreViews = [&shell](const Bounds& box) { centreViewsOn(shell, box); };
+    context.perspectiveAxes = [&shell](Vector3& right, Vector3& up) {
+        Vector3 direction;
+        if (shell.viewPers()) shell.viewPers()->basis(direction, up, right);
+    };
     context.setOption = [&shell](bool Options::*option, bool on) { shell.globals.options.*option = on; };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);

@@ -15,7 +15,8 @@ namespace {
 constexpr size_t kMaxRayGridCells = size_t{1} << 27;
 }  // namespace
 
-bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocument& document, CompileLog& log) {
+bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocument& document, CompileLog& log,
+                    unsigned threads) {
     free_ray_grid(grid);
     if (!size_grid(grid.shape, map_bounds(document), margin, cellSize, kMaxRayGridCells)) {
         grid = RayGrid();
@@ -27,23 +28,15 @@ bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocume
     const GridShape& shape = grid.shape;
     bool ok = true;
     try {
-        for (const Entity& e : document.entities) {
-            for (const Brush& b : e.brushes) {
-                for (const Face& f : b.faces) {
-                    // The range takes the test's tolerance, so a face on a cell boundary is
-                    // entered on both sides.
-                    int lo[3], hi[3];
-                    if (!shape.cellRange(f.bounds, kPolygonBoxTolerance, 0, lo, hi)) continue;
-                    const uint32_t id = grid.cells.addFace(const_cast<Face*>(&f));
-                    bool entered = false;
-                    grid.boxTests += for_each_face_cell(shape, f, kPolygonBoxTolerance, 0, [&](int x, int y, int z) {
-                        grid.cells.add(shape.storageIndex(x, y, z), id);
-                        entered = true;
-                    });
-                    if (entered) grid.faces.push_back(&f);
-                }
-            }
-        }
+        std::vector<Face*> faces;
+        for (const Entity& e : document.entities)
+            for (const Brush& b : e.brushes)
+                for (const Face& f : b.faces) faces.push_back(const_cast<Face*>(&f));
+        // The range takes the test's tolerance, so a face on a cell boundary is entered on both sides.
+        const FacesEntered entered = enter_faces(shape, faces, kPolygonBoxTolerance, 0, grid.cells, threads);
+        grid.boxTests = entered.boxTests;
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (entered.entered[i]) grid.faces.push_back(faces[i]);
         ok = grid.cells.finish(shape.cellCount());
     } catch (const std::bad_alloc&) {
         ok = false;

@@ -31,7 +31,9 @@ struct RayGrid {
 // Sizes and fills the grid with every face of every brush of every entity (faces need their
 // bounds from number_faces). Logs "%d polys from patches". False, with a "Failed MEM" line, when
 // the grid would not fit in memory; the grid is then empty.
-bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocument& document, CompileLog& log);
+// Faces are entered on `threads` threads; the lists are the same for any number.
+bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocument& document, CompileLog& log,
+                    unsigned threads = 1);
 // True when no face blocks the segment; faces whose lightmap group number equals group are
 // ignored. Reads the grid and the faces only.
 bool segment_clear(const RayGrid& grid, const Vector3& from, const Vector3& to, int group);

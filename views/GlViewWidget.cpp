@@ -82,6 +82,8 @@ void GlViewWidget::doneCurrent() {
     if (context_ != nullptr) context_->doneCurrent();
 }
 
+QWindow* GlViewWidget::nativeWindow() const { return surface_; }
+
 void GlViewWidget::redraw() {
     // Posted below the input events: every mouse move already queued is handled before the frame,
     // so a slow paint shows where the hand is now and never leaves a queue of frames behind it.

@@ -29,6 +29,8 @@ public:
     // repainted.
     int framesPainted() const { return framesPainted_; }
     int framesRedrawn() const { return framesRedrawn_; }
+    // The native window the view draws into and its input arrives at.
+    QWindow* nativeWindow() const;
     // Schedules a repaint of the native window (QWidget::update does not).
     void redraw();
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 
 #include "app/Platform.h"
 #include "app/dialogs/ExtrudeDialog.h"
+#include "app/dialogs/UvEditorDialog.h"
+#include "resources/ImageCache.h"
 #include "app/toolpages/FieldNumbers.h"
 #include "app/toolpages/PageLayout.h"
 #include "core/TextureResolver.h"
@@ -40,6 +43,8 @@ constexpr const char* kNoSelection = "Secim yok!";
 constexpr const char* kManyNames = "Coklu mesh seciminin ismi \r\ndegistirilemez";
 constexpr const char* kOnlyOneMesh = "Sadece bir tane mesh seciniz";
 constexpr const char* kChooseMesh = "Bir mesh seciniz";
+constexpr const char* kOneMeshTriangles = "Sadece Bir Tane Mesh'den\r\nucgen(ler) Seciniz";
+constexpr const char* kNoTextureLoaded = "Mesh'in deseni yuklenmemis";
 
 QString name(int control) { return QString("ctl%1").arg(control); }
 
@@ -138,6 +143,31 @@ void meshExtrude(const ToolPageContext& context, ExtrudeMode mode, QWidget* dial
     });
 }
 
+void meshUvEditor(const ToolPageContext& context, QWidget* dialogParent) {
+    if (!context.tools || !context.tools->selection) return;
+    MapDocument& document = context.tools->selection->document;
+    const Mesh* mesh = nullptr;
+    if (meshesWithSelectedTriangles(document, &mesh) != 1) return tell(context, kOneMeshTriangles);
+    if (mesh->textureSlot < 0) return tell(context, kNoTextureLoaded);
+    UvEditorHooks hooks;
+    hooks.document = &document;
+    hooks.edit = [&context](const std::function<int(MapDocument&)>& change) { applyMeshEdit(context, "UV", change); };
+    hooks.texturePath = mesh->texturePath;
+    const std::string full = (context.options ? context.options->basepath : std::string()) + "/" + mesh->texturePath;
+    if (context.imageCache)
+        if (std::optional<ImageCache::View> image = context.imageCache->get(full)) {
+            const QImage bottomFirst(image->pixels, image->width, image->height, static_cast<qsizetype>(image->width) * 3,
+                                     QImage::Format_BGR888);
+            hooks.texture = bottomFirst.mirrored(false, true);
+        }
+    hooks.perspectiveAxes = context.perspectiveAxes;
+    hooks.warn = [&context](const std::string& text) { tell(context, text); };
+    const auto run = [&] { return RunUvEditor(dialogParent, std::move(hooks)); };
+    if (context.platform) context.platform->runDialog(kUvEditorDialog, run);
+    else run();
+    if (context.refresh) context.refresh();
+}
+
 void meshBrushesToMeshes(const ToolPageContext& context) {
     editOrTell(context, "Brushlari mesh yap", kNoBrushes, brushes_to_meshes);
 }
@@ -201,9 +231,8 @@ MeshPage::MeshPage(const ToolPageContext& context, QWidget* parent) : ToolPage(1
            [&c] { meshFlipEdges(c); });
     button(operations, kMeshExtrudeEdges, "Secimi Ayir", "Secili kenarlari uzatarak ucgen olustur", 3, 1,
            [this] { meshExtrude(context_, ExtrudeMode::Edges, this); });
-    // The UV editor comes with its own dialog; until then the button cannot be pressed.
-    button(operations, kMeshUvEditor, "UV Editor...", "Ayrintili desen koordinatlari icin UVEditor'u ac", 4, 0, [] {}, 2)
-        ->setEnabled(false);
+    button(operations, kMeshUvEditor, "UV Editor...", "Ayrintili desen koordinatlari icin UVEditor'u ac", 4, 0,
+           [this] { meshUvEditor(context_, this); }, 2);
     column->addLayout(operations);
 
     // Display options.

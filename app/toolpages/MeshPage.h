@@ -45,6 +45,8 @@ void meshFlipBetweenTriangles(const ToolPageContext& context);
 void meshMakeTriangle(const ToolPageContext& context);
 // The extrude dialog, then the extrusion of the selected triangles' borders or edges.
 void meshExtrude(const ToolPageContext& context, ExtrudeMode mode, QWidget* dialogParent);
+// The UV editor on the selected triangles when they all belong to one mesh with a loaded texture.
+void meshUvEditor(const ToolPageContext& context, QWidget* dialogParent);
 void meshBrushesToMeshes(const ToolPageContext& context);
 void meshPatchesToMeshes(const ToolPageContext& context);
 

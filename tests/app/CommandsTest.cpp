@@ -42,11 +42,11 @@ TEST_F(CommandsTest, ItemsAreEnabledExactlyWhereTheirOperationExists) {
                            kCmdGameCompile,  kCmdTryLev,          kCmdSettings,        kCmdShapeBuilder,
                            kCmdTextureBrowser, kCmdTextureReplace, kCmdImportStm,      kCmdImport3ds,
                            kCmdExportCrb,    kCmdExportStm,       kCmdExport3ds,       kCmdMeshTurnEdge,
-                           kCmdMeshSeparate, kCmdMeshFlip,        kCmdMeshExtrude,     kCmdMeshMakeTriangle};
+                           kCmdMeshSeparate, kCmdMeshFlip,        kCmdMeshExtrude,     kCmdMeshMakeTriangle,
+                           kCmdTerrainEditor};
     // Grayed by design, or waiting for dialogs and tools not built yet.
     const int disabled[] = {kCmdUndo,           kCmdRedo,         kCmdGroup,          kCmdUngroup,
-                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdTerrainEditor,
-                            kCmdGameKavak};
+                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdGameKavak};
     for (int command : enabled)
         for (QAction* a : shell->menu().actions(command)) EXPECT_TRUE(a->isEnabled()) << command;
     for (int command : disabled) EXPECT_FALSE(action(command)->isEnabled()) << command;

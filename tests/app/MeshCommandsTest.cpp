@@ -1,5 +1,6 @@
 // The Mesh menu runs the mesh page's operations on the editor's document.
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +10,8 @@
 #include "app/MainMenu.h"
 #include "app/MenuCommands.h"
 #include "app/dialogs/ExtrudeDialog.h"
+#include "app/dialogs/TerrainDialog.h"
+#include "views/OrthoView.h"
 #include "mesh/MeshBuilder.h"
 #include "tests/dialogs/DialogTestSupport.h"
 
@@ -96,6 +99,33 @@ TEST_F(MeshCommandsTest, ExtrudeItemPullsEdgesInTheEdgeKindAndTriangleBordersOth
             [&] { shell->HandleCommand(kCmdMeshExtrude); });
         EXPECT_EQ(globals->document.world().meshes[0].triangles.size(), c.triangles) << c.kind;
     }
+}
+
+TEST_F(MeshCommandsTest, TerrainPainterFillsTheClipboardAndPastePlacesItAtTheViewCentre) {
+    platform.realDialogs = {kTerrainDialog};
+    globals->clipboard.addBrush(Brush());
+    const QString shown = driveModal(
+        [](QDialog& d) {
+            control<QComboBox>(&d, kTerrainSize)->setCurrentIndex(1);  // "128x128"
+            control<QPushButton>(&d, kTerrainToClipboard)->click();
+            d.reject();  // closed from its title bar
+        },
+        [&] { shell->HandleCommand(kCmdTerrainEditor); });
+    EXPECT_EQ(shown, "dlg219");
+    ASSERT_EQ(globals->clipboard.meshes.size(), 1u);
+    EXPECT_TRUE(globals->clipboard.brushes.empty());
+
+    shell->viewXY()->camera.centre = {512, 256, 0};
+    shell->viewYZ()->camera.centre = {0, 0, 64};
+    shell->HandleCommand(kCmdPaste);
+    const auto& meshes = globals->document.world().meshes;
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].triangles.size(), 98u);
+    EXPECT_TRUE(meshIndicesValid(meshes[0]));
+    // Centred on the XY view (a black picture is flat, so the box is 128 x 128 x 0).
+    EXPECT_NEAR(meshes[0].bounds.min.x, 512 - 64, 0.01f);
+    EXPECT_NEAR(meshes[0].bounds.max.y, 256 + 64, 0.01f);
+    EXPECT_NE(meshes[0].name, globals->clipboard.meshes[0].name);
 }
 
 }  // namespace

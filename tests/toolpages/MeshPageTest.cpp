@@ -271,4 +271,34 @@ TEST_F(MeshPageTest, CheckBoxesSetTheirOptionsAndLooseVerticesAreCleared) {
     EXPECT_TRUE(document.looseVertices.vertices.empty());
 }
 
+TEST_F(MeshPageTest, UvEditorNeedsSelectedTrianglesOfOneMeshWithALoadedTexture) {
+    const struct {
+        const char* name;
+        bool firstSelected, secondSelected;
+        int slot;
+        const char* warning;
+        bool opened;
+    } cases[] = {
+        {"none selected", false, false, 0, "Sadece Bir Tane Mesh'den\r\nucgen(ler) Seciniz", false},
+        {"two meshes", true, true, 0, "Sadece Bir Tane Mesh'den\r\nucgen(ler) Seciniz", false},
+        {"no texture", true, false, -1, "Mesh'in deseni yuklenmemis", false},
+        {"one mesh", false, true, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        document.world().meshes.clear();
+        Mesh& first = addQuad(0);
+        first.triangles[0].selected = c.firstSelected;
+        first.textureSlot = c.slot;
+        Mesh& second = addQuad(8);
+        second.triangles[1].selected = c.secondSelected;
+        second.textureSlot = c.slot;
+        warnings.clear();
+        platform.events.clear();
+        press(*page, kMeshUvEditor);
+        EXPECT_EQ(lastWarning(), c.warning) << c.name;
+        const bool opened = std::find(platform.events.begin(), platform.events.end(), "dialog:216") != platform.events.end();
+        EXPECT_EQ(opened, c.opened) << c.name;
+    }
+}
+
 }  // namespace

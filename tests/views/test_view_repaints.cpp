@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QWheelEvent>
 #include <array>
 
@@ -124,6 +126,32 @@ TEST_F(ViewRepaints, WheelZoomsTheViewUnderItOneStepANotch) {
     EXPECT_NEAR(now.x, under.x, 1e-3f);
     EXPECT_NEAR(now.y, under.y, 1e-3f);
     EXPECT_EQ(framesSince(before, frames()), (std::array<int, 4>{1, 0, 0, 0}));
+}
+
+// Input arrives at a view's native window; the view handles it: F10 to F12 reach the key handler
+// from every view (the perspective drawing modes), and moves write the position.
+TEST_F(ViewRepaints, InputAtTheNativeWindowsReachesTheViews) {
+    std::vector<int> keys;
+    h.shared.handleKey = [&](int code) { keys.push_back(code); };
+    for (GlViewWidget* view : views()) {
+        QWindow* native = view->nativeWindow();
+        ASSERT_NE(native, nullptr);
+        keys.clear();
+        for (Qt::Key key : {Qt::Key_F10, Qt::Key_F11, Qt::Key_F12}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(native, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(native, &release);
+        }
+        EXPECT_EQ(keys, (std::vector<int>{kVkF1 + 9, kVkF1 + 10, kVkF1 + 11})) << view->objectName().toStdString();
+    }
+    positions.clear();
+    QMouseEvent event(QEvent::MouseMove, QPointF(20, 30), QPointF(h.xz->mapToGlobal(QPoint(20, 30))), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h.xz->nativeWindow(), &event);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(h.xz->lastMouseX, 20);
+    EXPECT_EQ(h.xz->lastMouseY, 30);
 }
 
 TEST_F(ViewRepaints, HoverWritesThePositionAndRepaintsNoView) {
