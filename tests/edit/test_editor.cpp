@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "edit/BrushTools.h"
@@ -251,6 +252,32 @@ TEST(Editor, NestedTransactionsMakeOneStep) {
     });
     EXPECT_EQ(s.editor.history.size(), 1u);
     EXPECT_EQ(s.editor.undoCaption(), "Yapistirma");
+}
+
+TEST(Editor, AnEditThatThrowsLeavesNoOpenTransactionBehind) {
+    EditScene s;
+    selectBrushes(s, {0});
+    s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {8, 0, 0}); });
+    EXPECT_THROW(s.editor.transaction("Yarim", [&] {
+        moveSelection(s.selection, {8, 0, 0});
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    // The half-done edit cannot be undone soundly, so nothing older can either.
+    EXPECT_FALSE(s.editor.canUndo());
+    EXPECT_TRUE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {8, 0, 0}); }));
+    EXPECT_EQ(s.editor.history.size(), 1u);
+}
+
+TEST(Editor, AnEditRunInsideADragMoveJoinsTheDrag) {
+    EditScene s;
+    selectBrushes(s, {1});
+    s.editor.beginDrag("Tasima");
+    s.editor.dragTo([&] { s.editor.transaction("Ic", [&] { moveSelection(s.selection, {16, 0, 0}); }); });
+    EXPECT_TRUE(s.editor.dragging());
+    EXPECT_TRUE(s.editor.endDrag());
+    EXPECT_EQ(s.editor.history.size(), 1u);
+    EXPECT_EQ(s.editor.undoCaption(), "Tasima");
 }
 
 TEST(History, ALongSessionOfSmallEditsStaysUndoableToItsStart) {
