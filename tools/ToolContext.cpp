@@ -28,8 +28,13 @@ int ToolContext::selectionKind() const {
 }
 
 void ToolContext::setSelectionKind(int kind) {
-    if (selection != nullptr) selection->kind = static_cast<SelectionKind>(kind);
-    else kindWithoutSelection_ = kind;
+    if (selection == nullptr) {
+        kindWithoutSelection_ = kind;
+        return;
+    }
+    selection->kind = static_cast<SelectionKind>(kind);
+    // The views draw each kind differently.
+    selection->document.touchSelection();
 }
 
 float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.grid() : 0.0f; }
