@@ -35,9 +35,9 @@ struct ViewShared {
     // side). The shell sets tools.selection, tools.prompt and the hooks it serves; the views fill
     // invalidateViews and viewDirection themselves.
     ToolContext tools;
-    // The same two fields under the names the drawing code and the shell use.
+    // The mode and the selection's kind under the names the drawing code and the shell use.
     int& workMode = tools.state.workMode;
-    int& selectionKind = tools.state.selectionKind;
+    SelectionKindField selectionKind{tools};
     int perspectiveMode = kPerspectiveTextured;
     // Draws every primitive plainly in order, without the shortcuts that keep painting fast (the
     // picture to compare those against).
