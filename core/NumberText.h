@@ -6,6 +6,33 @@
 
 namespace number_text {
 
+// Reads the decimal digits at p onto value, eight at a time where the text allows; returns the
+// first other character. Past 19 digits value wraps around and is of no use.
+inline const char* readDigits(const char* p, const char* last, uint64_t& value) {
+    while (last - p >= 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        const uint64_t v = chunk - 0x3030303030303030u;
+        // The high bit of each byte that is not a digit; a borrow or carry only reaches the bytes
+        // after the first such byte, so that one is found right.
+        const uint64_t other = (v | (chunk + 0x4646464646464646u)) & 0x8080808080808080u;
+        const int n = other ? __builtin_ctzll(other) / 8 : 8;
+        if (n == 0) return p;
+        // The n digits, the first in the lowest byte, as the last n of eight behind zeros.
+        uint64_t d = n == 8 ? v : v << (8 * (8 - n));
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+             (((d >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >> 32;
+        static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        value = value * kScale[n] + d;
+        p += n;
+        if (n < 8) return p;
+    }
+    while (p < last && static_cast<unsigned char>(*p - '0') < 10)
+        value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    return p;
+}
+
 // The plain decimals map files are full of ("-12.500000", "0", ".5") read without the general
 // parser: up to 19 digits whose value fits a double exactly, divided by an exact power of ten,
 // is the correctly rounded double (both operands exact, one rounding). A float taken from that
@@ -20,18 +47,14 @@ const char* readPlainDecimal(const char* first, const char* last, T& out) {
     const bool negative = p < last && *p == '-';
     if (negative) ++p;
     uint64_t digits = 0;
-    int count = 0, fraction = 0;
-    while (p < last && static_cast<unsigned char>(*p - '0') < 10) {
-        digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-        ++count;
-    }
+    const char* const whole = p;
+    p = readDigits(p, last, digits);
+    int count = static_cast<int>(p - whole), fraction = 0;
     if (p < last && *p == '.') {
-        ++p;
-        while (p < last && static_cast<unsigned char>(*p - '0') < 10) {
-            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
-            ++count;
-            ++fraction;
-        }
+        const char* const part = ++p;
+        p = readDigits(p, last, digits);
+        fraction = static_cast<int>(p - part);
+        count += fraction;
     }
     if (count == 0 || count > 19 || digits > (uint64_t{1} << 53) || fraction > 22) return nullptr;
     if (p < last && (*p == 'e' || *p == 'E')) return nullptr;
@@ -50,6 +73,9 @@ const char* readPlainDecimal(const char* first, const char* last, T& out) {
 }
 
 }  // namespace number_text
+
+// White space as the "C" locale has it, whatever locale the program runs in.
+constexpr bool isMapSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Reads a number at [first, last) as "%f" or "%d" would once white space is passed: an optional
 // '+', then the digits. Returns the end of the number, or nullptr (out unchanged) when there is none.
