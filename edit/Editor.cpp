@@ -207,15 +207,16 @@ bool Editor::dragging() const { return open_ && drag_; }
 
 bool Editor::transaction(const std::string& caption, const std::function<void()>& edit, Reach reach,
                          const Objects& also) {
-    // A drag whose release never came ends here.
-    endDrag();
-    if (open_) {
+    // Inside a running edit (a drag's move included) the edit joins it.
+    if (running_) {
         edit();
         return false;
     }
+    // A drag whose release never came ends here.
+    endDrag();
     open_ = std::make_unique<Recording>(document, caption, reach, also);
     drag_ = false;
-    edit();
+    run(edit);
     std::unique_ptr<Recording> recording = std::move(open_);
     return commit(*recording);
 }
@@ -266,9 +267,26 @@ void Editor::dragTo(const std::function<void()>& edit) {
         commit(*recording);
         beginDrag(caption, reach);
     }
-    edit();
+    run(edit);
     document.touch();
     document.touchSelection();
+}
+
+void Editor::run(const std::function<void()>& edit) {
+    running_ = true;
+    try {
+        edit();
+    } catch (...) {
+        // The edit stopped halfway: nothing sound to record, and no later edit may join it.
+        running_ = false;
+        open_.reset();
+        drag_ = false;
+        history.clear();
+        document.touch();
+        document.touchSelection();
+        throw;
+    }
+    running_ = false;
 }
 
 bool Editor::endDrag() {

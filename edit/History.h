@@ -84,7 +84,7 @@ struct HistoryStep {
 class History {
 public:
     static constexpr size_t kMaxSteps = 1024;
-    static constexpr size_t kMaxBytes = size_t{512} << 20;
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
 
     void push(HistoryStep step);
     void clear();
