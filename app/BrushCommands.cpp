@@ -9,25 +9,28 @@
 
 void installBrushCommands(CommandTable& table) {
     table.add(kCmdCarve, [](Shell& s) {
-        carveSelection(s.globals.selection);
+        // The cut brushes are the unselected ones.
+        s.globals.editor.transaction("Oyma", [&s] { carveSelection(s.globals.selection); }, Editor::Reach::Document);
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdHollow, [](Shell& s) {
         if (std::optional<int> thickness = askCutSize(s.prompt, kHollowSizeLabel))
-            hollowSelection(s.globals.selection, static_cast<float>(*thickness));
+            s.globals.editor.transaction(
+                "Oyuk", [&] { hollowSelection(s.globals.selection, static_cast<float>(*thickness)); });
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdSmooth, [](Shell& s) {
         if (std::optional<int> depth = askCutSize(s.prompt, kSmoothSizeLabel))
-            smoothSelection(s.globals.selection, static_cast<float>(*depth));
+            s.globals.editor.transaction(
+                "Yumusatma", [&] { smoothSelection(s.globals.selection, static_cast<float>(*depth)); });
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdMakeDetail, [](Shell& s) {
-        setDetailSelection(s.globals.document, true);
+        s.globals.editor.transaction("Detay", [&s] { setDetailSelection(s.globals.document, true); });
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdMakeStructural, [](Shell& s) {
-        setDetailSelection(s.globals.document, false);
+        s.globals.editor.transaction("Yapisal", [&s] { setDetailSelection(s.globals.document, false); });
         s.RefreshViewsAndStatus();
     });
 }

@@ -8,6 +8,8 @@
 #include "app/BarPictures.h"
 #include "app/EditorGlobals.h"
 #include "app/Shell.h"
+#include "app/ToolBarHost.h"
+#include "app/toolpages/MeshPage.h"
 
 namespace {
 struct ModeButton {
@@ -92,12 +94,25 @@ void fillButtonBar(Shell& shell, QWidget& bar) {
     }
     separate(*row);
 
-    // Converting brushes and patches to meshes comes with the mesh tools; until then the buttons
-    // show what they will do but cannot be pressed.
-    makeButton(bar, *row, kBarBrushToMesh, brushToMeshPicture())->setEnabled(false);
-    shell.AddTooltip(&bar, kBarBrushToMesh, "Secili brush'i mesh yap");
-    makeButton(bar, *row, kBarPatchToMesh, patchToMeshPicture())->setEnabled(false);
-    shell.AddTooltip(&bar, kBarPatchToMesh, "Secili patch'i secili cozunurlukte mesh yap");
+    // Converting to meshes: the mesh page's operations, then the region shows the new bounds.
+    const struct {
+        int control;
+        QIcon picture;
+        const char* tooltip;
+        void (*convert)(const ToolPageContext&);
+    } converts[] = {
+        {kBarBrushToMesh, brushToMeshPicture(), "Secili brush'i mesh yap", meshBrushesToMeshes},
+        {kBarPatchToMesh, patchToMeshPicture(), "Secili patch'i secili cozunurlukte mesh yap", meshPatchesToMeshes},
+    };
+    for (const auto& entry : converts) {
+        const auto convert = entry.convert;
+        QObject::connect(makeButton(bar, *row, entry.control, entry.picture), &QToolButton::clicked,
+                         command([convert](Shell& s) {
+                             convert(toolPageContext(s));
+                             s.ShowBounds();
+                         }));
+        shell.AddTooltip(&bar, entry.control, entry.tooltip);
+    }
     separate(*row);
 
     auto* message = new QLineEdit(&bar);

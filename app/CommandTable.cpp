@@ -25,6 +25,7 @@ void installAllCommands(CommandTable& commands, DialogTable& dialogs) {
     installCompileCommands(commands);
     installPreviewCommands(commands);
     installMeshFileCommands(commands);
+    installMeshCommands(commands);
     installSettingsCommands(commands, dialogs);
     installShapeCommands(commands, dialogs);
     installTextureCommands(commands, dialogs);

@@ -42,5 +42,6 @@ void installBrushCommands(CommandTable& table);  // carve, hollow, smooth, detai
 void installToolCommands(CommandTable& table);   // statistics, inspector, shader generator, background, about
 void installCompileCommands(CommandTable& table); // the compile dialog
 void installPreviewCommands(CommandTable& table); // the level preview of a chosen LEV file
+void installMeshCommands(CommandTable& table);     // the Mesh menu: the mesh page's operations
 void installSettingsCommands(CommandTable& commands, DialogTable& dialogs);  // settings dialog and command
 void installAllCommands(CommandTable& commands, DialogTable& dialogs);

@@ -16,19 +16,35 @@
 void Shell::CopyCommand() { copySelection(globals.document, globals.clipboard); }
 
 void Shell::PasteCommand() {
-    globals.selection.clearAll();
-    globals.clipboard.pasteInto(globals.document, globals.options.patchtess_n, globals.options.patchtess_m);
-    PlaceSelectionAtViewCentre();
+    globals.editor.transaction("Yapistirma", [this] {
+        globals.selection.clearAll();
+        globals.clipboard.pasteInto(globals.document, globals.options.patchtess_n, globals.options.patchtess_m);
+        PlaceSelectionAtViewCentre();
+    });
     ShowBounds();
     RefreshViewsAndStatus();
 }
 
 void Shell::DeleteCommand() {
     if (state.tools().regionState != ToolState::kRegionSelectionBounds) return;
-    globals.selection.deleteSelected();
+    globals.editor.transaction("Silme", [this] { globals.selection.deleteSelected(); });
     RefreshViewsAndStatus();
     UpdateRegion(state.view.tools, ToolState::kRegionReset, Vector3{}, kViewYZ);
     ShowBounds();
+}
+
+void Shell::UndoCommand() {
+    if (!globals.editor.undo()) return;
+    ShowBounds();
+    RefreshClassField();
+    RefreshViewsAndStatus();
+}
+
+void Shell::RedoCommand() {
+    if (!globals.editor.redo()) return;
+    ShowBounds();
+    RefreshClassField();
+    RefreshViewsAndStatus();
 }
 
 void Shell::PlaceSelectionAtViewCentre() {
@@ -42,17 +58,19 @@ void Shell::PlaceSelectionAtViewCentre() {
 }
 
 void installEditCommands(CommandTable& table) {
+    table.add(kCmdUndo, [](Shell& s) { s.UndoCommand(); });
+    table.add(kCmdRedo, [](Shell& s) { s.RedoCommand(); });
     table.add(kCmdCopy, [](Shell& s) { s.CopyCommand(); });
     table.add(kCmdPaste, [](Shell& s) { s.PasteCommand(); });
     // "Sil" does what the Delete key shown beside it does.
     table.add(kCmdDelete, [](Shell& s) { s.DeleteCommand(); });
     table.add(kCmdSnapToGrid, [](Shell& s) {
-        snapSelectionToGrid(s.globals.selection);
+        s.globals.editor.transaction("Izgaraya oturtma", [&s] { snapSelectionToGrid(s.globals.selection); });
         s.ShowBounds();
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdToWorld, [](Shell& s) {
-        moveSelectionToWorld(s.globals.selection);
+        s.globals.editor.transaction("Dunyaya baglama", [&s] { moveSelectionToWorld(s.globals.selection); });
         s.RefreshViewsAndStatus();
     });
     table.add(kCmdAdjustSelection, [](Shell& s) {

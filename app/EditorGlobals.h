@@ -4,6 +4,7 @@
 #include "core/Entity.h"
 #include "core/MapDocument.h"
 #include "edit/Clipboard.h"
+#include "edit/Editor.h"
 #include "edit/Selection.h"
 #include "resources/DocumentTextures.h"
 #include "resources/EntDefs.h"
@@ -39,6 +40,8 @@ struct EditorGlobals {
     Announced<EntDefs> entDefs;
     Announced<Options> options;
     Selection selection{document};
+    // Every edit of the document goes through it.
+    Editor editor{document, selection};
 
     // Serves the document's texture names from the shader directory and the texture manager.
     DocumentTextures documentTextures{texDir, texMgr};

@@ -48,9 +48,12 @@ void Shell::ObjectProperties() {
     if (n.pointEntities == 1 && n.meshes == 0 && noBrushOrPatch) {
         EntityProperties();
     } else if (n.pointEntities == 0 && n.meshes == 1 && noBrushOrPatch) {
-        RunDialog(kMeshInfoDialog, [this] {
-            RunMeshInfoDialog(dialogParent(), globals.document, [this] { RefreshViewsAndStatus(); });
-            return 0;
+        // A rename in the dialog is one step.
+        globals.editor.transaction("Yeniden adlandirma", [this] {
+            RunDialog(kMeshInfoDialog, [this] {
+                RunMeshInfoDialog(dialogParent(), globals.document, [this] { RefreshViewsAndStatus(); });
+                return 0;
+            });
         });
     } else if (n.pointEntities == 0 && n.meshes == 0 && n.brushes == 1 && n.patches == 0) {
         RunDialog(kBrushInfoDialog, [this] {
@@ -74,9 +77,11 @@ void Shell::EntityProperties() {
     bool pointEntity = false;
     const int count = globals.selection.gatherKeys(keys, pointEntity);
     if (count == 1 && pointEntity) {
-        if (EditEntityKeys(kEntityEditPoint, keys)) globals.selection.applyKeys(keys);
+        if (EditEntityKeys(kEntityEditPoint, keys))
+            globals.editor.transaction("Anahtarlar", [&] { globals.selection.applyKeys(keys); });
     } else if (count == 1) {
-        if (EditEntityKeys(kEntityEditBrush, keys)) globals.selection.applyKeysToOwner(keys);
+        if (EditEntityKeys(kEntityEditBrush, keys))
+            globals.editor.transaction("Anahtarlar", [&] { globals.selection.applyKeysToOwner(keys); });
     } else if (count > 1) {
         EditEntityKeys(kEntitySeveral, keys);
     }
@@ -84,7 +89,7 @@ void Shell::EntityProperties() {
 }
 
 void Shell::LinkToEntity() {
-    linkToEntity(globals.selection, prompt);
+    globals.editor.transaction("Entity'e baglama", [this] { linkToEntity(globals.selection, prompt); });
     globals.dialogEntity.init();
     RefreshClassField();
 }
@@ -94,7 +99,8 @@ void Shell::WorldSpawnKeys() {
     Entity& keys = globals.dialogEntity;
     keys.init();
     keys.keys = globals.document.world().keys;
-    if (EditEntityKeys(kEntityWorld, keys)) globals.document.world().keys = keys.keys;
+    if (EditEntityKeys(kEntityWorld, keys))
+        globals.editor.transaction("Dunya anahtarlari", [&] { globals.document.world().keys = keys.keys; });
 }
 
 void installEntityCommands(CommandTable& table) {

@@ -1,4 +1,5 @@
 // New, Open, Save and Save as.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -8,10 +9,38 @@
 #include "app/MenuCommands.h"
 #include "app/Shell.h"
 #include "app/StatusBar.h"
+#include "core/MapFile.h"
 
 namespace {
 constexpr const char* kMapType = "MAP";
 constexpr const char* kFileCaption = "DivuDireor";
+
+// Why a map was not read whole, for the user.
+std::string loadProblemText(const MapLoadResult& r) {
+    char text[256];
+    using P = MapLoadResult::Problem;
+    switch (r.problem) {
+    case P::ForeignByte:
+        std::snprintf(text, sizeof text, "Bu bir harita dosyasi degil: satir %zu harita dosyasinda olmayan bir bayt "
+                                         "iceriyor (0x%02x).", r.line, r.value);
+        break;
+    case P::NoEntity: std::snprintf(text, sizeof text, "Bu bir harita dosyasi degil: dosyada hic entity yok."); break;
+    case P::EndsInsideEntity:
+        std::snprintf(text, sizeof text, "Dosya, satir %zu'de baslayan entity'nin icinde bitiyor.", r.line);
+        break;
+    case P::TooManyEntities:
+        std::snprintf(text, sizeof text, "Haritada %zu'den fazla entity var; satir %zu'den itibaren okunmadi.",
+                      MapDocument::kMaxEntities, r.line);
+        break;
+    case P::PatchBudget:
+        std::snprintf(text, sizeof text, "%u patch, %llu ucgenlik siniri astigi icin yuklenmedi.", r.value,
+                      static_cast<unsigned long long>(MapDocument::kMaxPatchTriangles));
+        break;
+    case P::Unreadable: std::snprintf(text, sizeof text, "Dosya okunamiyor."); break;
+    case P::None: text[0] = '\0'; break;
+    }
+    return text;
+}
 
 void addWorldEntity(EditorGlobals& globals) {
     Entity world;
@@ -22,6 +51,7 @@ void addWorldEntity(EditorGlobals& globals) {
 
 void Shell::NewMap() {
     globals.document.clear();
+    globals.editor.clearHistory();
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
@@ -37,24 +67,37 @@ bool Shell::OpenMap(const std::string& path) {
         ShowMessage("Dosya acilamadi: " + path, kFileCaption, MessageIcon::Warning);
         return false;
     }
+    // Read aside first: a file that is not a map must not replace the open one.
+    MapDocument loaded;
+    if (StatusBar* bar = state.statusBar) loaded.progress = [bar](long done, long total) { bar->setProgress(done, total); };
+    const MapLoadResult result =
+        readMapForEditing(loaded, path, globals.options.patchtess_n, globals.options.patchtess_m);
+    loaded.progress = nullptr;
+    if (result.status != MapLoadResult::Status::Whole && result.status != MapLoadResult::Status::Partial) {
+        ShowMessage("Dosya acilamadi: " + path + "\n" + loadProblemText(result), kFileCaption, MessageIcon::Warning);
+        return false;
+    }
     globals.selection.clearAll();
     globals.document.clear();
+    globals.editor.clearHistory();
     // Nothing refers to the old map's textures any more; without this the slots run out after a few maps.
     globals.texMgr.releaseAll();
-    if (StatusBar* bar = state.statusBar)
-        globals.document.progress = [bar](long done, long total) { bar->setProgress(done, total); };
-    const bool whole = globals.document.load(path);
-    globals.document.progress = nullptr;
+    globals.document.entities = std::move(loaded.entities);
+    globals.document.touch();
     if (globals.document.entities.empty()) addWorldEntity(globals);
     globals.document.resolveTextures();
+    globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
     unsaved.markSaved(globals.document);
-    if (!whole) {
-        // A read error midway: saving what arrived over the file would lose the rest, so it stays untitled.
+    if (result.status == MapLoadResult::Status::Partial) {
+        // Saving what arrived over the file would lose the rest, so the map stays untitled.
         state.currentFileName = kUntitledMap;
         UpdateTitle();
         RefreshViewsAndStatus();
-        ShowMessage("Dosya acilamadi: " + path, kFileCaption, MessageIcon::Warning);
+        ShowMessage("Dosya yarim okundu: " + path + "\n" + loadProblemText(result) +
+                        "\nSon okunan satir: " + std::to_string(result.lastLine) +
+                        "\nHarita isimsiz acildi: Kaydet dosyanin ustune yazmaz.",
+                    kFileCaption, MessageIcon::Warning);
         return false;
     }
     state.currentFileName = path;
@@ -86,7 +129,8 @@ void Shell::SaveCommand() {
 void Shell::SaveAsCommand() {
     std::optional<std::string> path = platform.chooseSaveFile(state.mainWindow, saveFileRequest(kMapType));
     if (!path) return;
-    SaveMap(*path);
+    // A failed save keeps the previous name, so a later Ctrl+S does not aim at a path that failed.
+    if (!SaveMap(*path)) return;
     state.currentFileName = *path;
     UpdateTitle();
 }

@@ -175,6 +175,14 @@ void MainMenu::setRadio(const std::vector<int>& group, int command) {
     setChecked(command, true);
 }
 
+void MainMenu::setEnabled(int command, bool enabled) {
+    for (QAction* action : actions(command)) action->setEnabled(enabled);
+}
+
+void MainMenu::setText(int command, const std::string& caption) {
+    for (QAction* action : actions(command)) action->setText(QString::fromStdString(caption));
+}
+
 void MainMenu::updateEnabled(const CommandTable& commands) {
     for (auto& [command, list] : actions_)
         for (QAction* action : list) action->setEnabled(commands.has(command));

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -31,6 +32,8 @@ public:
     void setChecked(int command, bool checked);
     // Clears the marks of the group and sets the one of command.
     void setRadio(const std::vector<int>& group, int command);
+    void setEnabled(int command, bool enabled);
+    void setText(int command, const std::string& caption);
     // Enables exactly the items that have a handler now.
     void updateEnabled(const CommandTable& commands);
 

@@ -26,7 +26,10 @@ void importMeshes(Shell& shell, const char* type, Importer import) {
     const std::optional<std::string> path = shell.platform.chooseOpenFile(shell.dialogParent(), openFileRequest(type));
     if (!path) return;
     std::string reason;
-    if (!import(shell.globals.document, *path, &reason)) reportFailure(shell, "Mesh dosyasi okunamadi: " + *path, reason);
+    bool imported = false;
+    shell.globals.editor.transaction("Mesh ekleme",
+                                     [&] { imported = import(shell.globals.document, *path, &reason); });
+    if (!imported) reportFailure(shell, "Mesh dosyasi okunamadi: " + *path, reason);
     shell.RefreshViewsAndStatus();
 }
 

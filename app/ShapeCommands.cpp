@@ -51,7 +51,9 @@ int runShapeBuilder(Shell& shell) {
     ShapeBuilderHooks hooks;
     placementCube(shell, hooks.boxMin, hooks.boxMax);
     hooks.texture = shell.state.tools().currentTexture;
-    hooks.place = [&shell](std::vector<Brush>&& brushes) { placeBrushes(shell, std::move(brushes)); };
+    hooks.place = [&shell](std::vector<Brush>&& brushes) {
+        shell.globals.editor.transaction("Sekil", [&] { placeBrushes(shell, std::move(brushes)); });
+    };
     hooks.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
     const int placed = RunShapeBuilderDialog(shell.dialogParent(), shell.platform, std::move(hooks));
     if (placed) shell.RefreshViewsAndStatus();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -142,6 +143,9 @@ void Shell::createWindows() {
     titleFollower->start(kTitleFollowTime);
     menu_ = std::make_unique<MainMenu>(*state.mainWindow->menuBar(), commands,
                                        [this](int command) { HandleCommand(command); });
+    // Whatever changed the history last, an opened menu shows it.
+    for (QMenu* submenu : state.mainWindow->menuBar()->findChildren<QMenu*>())
+        QObject::connect(submenu, &QMenu::aboutToShow, [this] { UpdateUndoItems(); });
     state.markerPens = {QPen(QColor(216, 20, 10), 2), QPen(QColor(216, 20, 10), 1), QPen(QColor(56, 200, 150), 1),
                         QPen(QColor(255, 0, 0), 2)};
     globals.dialogEntity.init();
@@ -168,6 +172,7 @@ void Shell::createWindows() {
 
     ToolContext& tools = shared.tools;
     tools.selection = &globals.selection;
+    tools.editor = &globals.editor;
     tools.prompt = &prompt;
     tools.hooks.showRegionSize = [this](const Vector3& extent) {
         if (state.statusBar) state.statusBar->setRegionSize(extent.x, extent.y, extent.z);
@@ -398,6 +403,7 @@ void Shell::SetPerspectiveMode(int mode) {
 
 void Shell::RefreshViewsAndStatus() {
     RedrawViews();
+    UpdateUndoItems();
     UpdateTitle();
     if (!state.statusBar) return;
     globals.selection.recount();
@@ -459,7 +465,22 @@ void Shell::ShowImportantMessage(const std::string& text) {
 
 void Shell::ShowBounds() { ShowSelectionBounds(state.view.tools, kViewYZ); }
 
-void Shell::HandleCommand(int command) { commands.run(*this, command); }
+void Shell::HandleCommand(int command) {
+    commands.run(*this, command);
+    UpdateUndoItems();
+}
+
+void Shell::UpdateUndoItems() {
+    if (!menu_) return;
+    const Editor& editor = globals.editor;
+    auto caption = [](const char* verb, const std::string& step, const char* keys) {
+        return std::string(verb) + (step.empty() ? "" : " " + step) + "\t" + keys;
+    };
+    menu_->setEnabled(kCmdUndo, editor.canUndo());
+    menu_->setEnabled(kCmdRedo, editor.canRedo());
+    menu_->setText(kCmdUndo, caption("&Undo", editor.canUndo() ? editor.undoCaption() : "", "Ctrl+Z"));
+    menu_->setText(kCmdRedo, caption("&Redo", editor.canRedo() ? editor.redoCaption() : "", "Shift+Ctrl+Z"));
+}
 
 int Shell::RunDialog(int number) {
     const DialogTable::Runner* runner = dialogs.find(number);

@@ -83,6 +83,10 @@ public:
     void RefreshViewsAndStatus();
     void RefreshClassField();
     void UpdateTitle();
+    // Undo and redo items: enabled only with a step to take, named after it.
+    void UpdateUndoItems();
+    void UndoCommand();
+    void RedoCommand();
     // A short warning in the button bar's field 1212 with the exclamation sound; the field is
     // emptied 5000 ms later (a newer message restarts the wait).
     void ShowImportantMessage(const std::string& text);

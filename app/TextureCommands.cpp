@@ -1,7 +1,6 @@
 // The texture browser and the texture replace dialog on the editor's document and resources.
 #include "app/TextureCommands.h"
 
-#include "app/BarHosts.h"
 #include "app/CommandTable.h"
 #include "app/EditorGlobals.h"
 #include "app/Log.h"
@@ -19,15 +18,23 @@ int runBrowser(Shell& shell) {
     effects.log = [](const std::string& line) { WriteLog("%s", line.c_str()); };
     const int result = RunTextureBrowser(shell.dialogParent(), g.texDir, g.imageCache, g.options,
                                          shell.state.tools().currentTexture, effects);
-    // The texture panel shows the current texture, which the browser may have changed.
-    if (shell.state.toolBar) shell.state.toolBar->update();
+    // Every field of the texture panel shows the current texture, which the browser may have changed.
+    if (const auto& changed = shell.state.view.tools.hooks.texturePanelChanged) changed();
     return result;
 }
 
 int runReplace(Shell& shell) {
     EditorGlobals& g = shell.globals;
-    return RunTextureReplaceDialog(shell.dialogParent(), g.document, g.texDir, g.imageCache, g.options, shell.platform,
-                                   [&shell] { shell.RefreshViewsAndStatus(); });
+    int result = 0;
+    // Any face of the map may take the new name.
+    g.editor.transaction(
+        "Doku degistirme",
+        [&] {
+            result = RunTextureReplaceDialog(shell.dialogParent(), g.document, g.texDir, g.imageCache, g.options,
+                                             shell.platform, [&shell] { shell.RefreshViewsAndStatus(); });
+        },
+        Editor::Reach::Document);
+    return result;
 }
 
 }  // namespace

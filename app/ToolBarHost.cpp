@@ -53,8 +53,9 @@ void centreViewsOn(Shell& shell, const Bounds& box) {
     shell.RedrawViews();
 }
 
-// What the pages work on: the shell's tools, options, image cache, shaders, questions and prefab folder.
-ToolPageContext pageContext(Shell& shell) {
+}  // namespace
+
+ToolPageContext toolPageContext(Shell& shell) {
     ToolPageContext context;
     context.tools = &shell.state.view.tools;
     context.options = &shell.globals.options;
@@ -71,11 +72,18 @@ ToolPageContext pageContext(Shell& shell) {
     context.browseTextures = [&shell] { shell.RunDialog(kTextureBrowserDialog); };
     context.showImportantMessage = [&shell](const std::string& text) { shell.ShowImportantMessage(text); };
     context.centreViews = [&shell](const Bounds& box) { centreViewsOn(shell, box); };
+    context.perspectiveAxes = [&shell](Vector3& right, Vector3& up) {
+        Vector3 direction;
+        if (shell.viewPers()) shell.viewPers()->basis(direction, up, right);
+    };
+    context.setOption = [&shell](bool Options::*option, bool on) { shell.globals.options.*option = on; };
     context.keyPressed = [&shell](const QKeyEvent& event) {
         if (const int code = virtualKeyCode(event)) shell.HandleKey(code);
     };
     return context;
 }
+
+namespace {
 
 // The tabs with the page of the chosen one below them; a page exists only while its tab is
 // chosen, so each shows current values when it opens.
@@ -93,7 +101,7 @@ void addPages(Shell& shell, QWidget& host, QVBoxLayout& column) {
     auto page = std::make_shared<QPointer<QWidget>>();
     const auto open = [&shell, &host, area, page](int tab) {
         delete page->data();
-        *page = createToolPage(tab, pageContext(shell), &host);
+        *page = createToolPage(tab, toolPageContext(shell), &host);
         area->addWidget(page->data());
     };
     QObject::connect(tabs, &QTabBar::currentChanged, &host, open);

@@ -8,28 +8,40 @@
 #include <map>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "compiler/CompileJob.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
 
-// Rooms of 512 units with a lamp in each of the first `lights` rooms.
-MapDocument litMap(int brushes, int lights) {
+// Rooms of 512 units with a lamp in each of the first `lights` rooms; `light` is the lamps'
+// "_light" value (empty: the generator's own).
+MapDocument litMap(int brushes, int lights, const std::string& light) {
     MapDocument doc = testmap::rooms(brushes, 23, true);
     int seen = 0;
     std::vector<Entity> kept;
     for (Entity& e : doc.entities) {
         const std::string* cls = e.findKey("classname");
-        if (!cls || *cls != "isik_lamba" || seen++ < lights) kept.push_back(e);
+        if (cls && *cls == "isik_lamba") {
+            if (seen++ >= lights) continue;
+            if (!light.empty()) e.setKey("_light", light);
+        }
+        kept.push_back(e);
     }
     doc.entities = std::move(kept);
     return doc;
 }
 
+// The real-sized map has 300 lamps of a reach of about 500 units, as a level's lamps light a room
+// or two; the generated 4,000 and 16,000-brush maps keep a strong lamp in every room.
 const MapDocument& mapFor(int brushes) {
     static std::map<int, MapDocument> maps;
     auto it = maps.find(brushes);
-    if (it == maps.end()) it = maps.emplace(brushes, litMap(brushes, brushes == 3500 ? 300 : brushes / 10)).first;
+    if (it == maps.end())
+        it = maps.emplace(brushes, brushes == 3500 ? litMap(brushes, 300, "255 230 200 50")
+                                                   : litMap(brushes, brushes / 10, ""))
+                 .first;
     return it->second;
 }
 
@@ -87,6 +99,40 @@ void BM_Compile(benchmark::State& state) {
     state.counters["threads"] = threads;
     std::filesystem::remove_all(dir);
 }
+// The 643-byte case: one box 15,800 units wide and one lamp. Its light grid has 33 million
+// cells and the LEV about 500 MB; while the grid is written the memory stays near the grid's own.
+void BM_CompileWideBox(benchmark::State& state) {
+    MapDocument doc;
+    Entity world = testmap::entityOf("worldspawn");
+    world.brushes.push_back(testmap::box({0, 0, 0}, {15800, 15800, 15800}));
+    doc.entities.push_back(world);
+    Entity lamp = testmap::entityOf("isik_lamba");
+    lamp.setKey("origin", "7900 7900 7900");
+    lamp.setKey("_light", "255 255 255 300");
+    doc.entities.push_back(lamp);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_widebox";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    double levMB = 0.0;
+    for (auto _ : state) {
+        CompileJobOptions options;
+        options.levPath = (dir / "box.lev").string();
+        options.threads = static_cast<unsigned>(state.range(0));
+        CompileJob job(doc, std::move(options));
+        if (!job.run()) state.SkipWithError("the LEV was not written");
+        levMB = static_cast<double>(std::filesystem::file_size(dir / "box.lev")) / (1024.0 * 1024.0);
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["lev_MB"] = levMB;
+    // The process's peak: run this benchmark on its own (--benchmark_filter=WideBox) to read it.
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_CompileWideBox)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // {world brushes, threads (0: all cores)}
 BENCHMARK(BM_Compile)
     ->Args({3500, 1})

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/Command.h"
+#include "cli/MapReading.h"
 #include "compiler/CompileJob.h"
 #include "core/MapDocument.h"
 
@@ -46,10 +47,7 @@ int runCompile(const std::vector<std::string>& args) {
     if (positional.size() != 2) return usageError(kCompile);
 
     MapDocument doc;
-    if (!doc.load(positional[0])) {
-        std::fprintf(stderr, "divudire-cli: cannot read map file '%s'\n", positional[0].c_str());
-        return kExitFailure;
-    }
+    if (!readMapOrExplain(doc, positional[0])) return kExitFailure;
     CompileJobOptions options;
     options.levPath = positional[1];
     options.threads = threads;

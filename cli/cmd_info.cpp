@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/MapReading.h"
 #include "core/MapDocument.h"
 
 namespace {
@@ -12,14 +13,13 @@ CommandRegistrar registerInfo(kInfo);
 int runInfo(const std::vector<std::string>& args) {
     if (args.size() != 1) return usageError(kInfo);
     MapDocument doc;
-    if (!doc.load(args[0])) {
-        std::fprintf(stderr, "divudire-cli: cannot open map file '%s'\n", args[0].c_str());
-        return kExitFailure;
-    }
+    // A partial read still shows what arrived, but does not pass for a whole map.
+    const bool whole = readMapOrExplain(doc, args[0]);
+    if (doc.entities.empty()) return kExitFailure;
     MapStatistics s = doc.statistics();
     std::printf("entities %u\nbrushes %u\nfaces %u\nmeshes %u\npatches %u\ntriangles %u\n", s.entities, s.brushes,
                 s.faces, s.meshes, s.patches, s.triangles);
-    return kExitOk;
+    return whole ? kExitOk : kExitFailure;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/Command.h"
+#include "cli/MapReading.h"
 #include "core/MapDocument.h"
 #include "meshio/CrbFile.h"
 #include "meshio/File3ds.h"
@@ -29,11 +30,7 @@ std::string extensionOf(const std::string& path) {
     return ext;
 }
 
-bool loadMap(MapDocument& doc, const std::string& path) {
-    if (doc.load(path)) return true;
-    std::fprintf(stderr, "divudire-cli: cannot open map file '%s'\n", path.c_str());
-    return false;
-}
+bool loadMap(MapDocument& doc, const std::string& path) { return readMapOrExplain(doc, path); }
 
 int fail(const std::string& path, const std::string& reason) {
     std::fprintf(stderr, "divudire-cli: %s: %s\n", path.c_str(), reason.c_str());

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/MapReading.h"
 #include "core/MapDocument.h"
 
 namespace {
@@ -12,10 +13,7 @@ CommandRegistrar registerResave(kResave);
 int runResave(const std::vector<std::string>& args) {
     if (args.size() != 2) return usageError(kResave);
     MapDocument doc;
-    if (!doc.load(args[0])) {
-        std::fprintf(stderr, "divudire-cli: cannot open map file '%s'\n", args[0].c_str());
-        return kExitFailure;
-    }
+    if (!readMapOrExplain(doc, args[0])) return kExitFailure;
     doc.retessellatePatches(kDefaultPatchTessellation, kDefaultPatchTessellation);
     if (!doc.save(args[1])) {
         std::fprintf(stderr, "divudire-cli: cannot write '%s'\n", args[1].c_str());

@@ -24,9 +24,17 @@ public:
         if (cell + 1 >= start_.size()) return {};
         return {entries_.data() + start_[cell], entries_.data() + start_[cell + 1]};
     }
+    // The same list as the faces' registration numbers.
+    std::span<const uint32_t> cellIds(size_t cell) const {
+        if (cell + 1 >= start_.size()) return {};
+        return {ids_.data() + start_[cell], ids_.data() + start_[cell + 1]};
+    }
+    // Every registered face; its index is its registration number.
+    const std::vector<Face*>& faces() const { return faces_; }
     size_t entryCount() const { return entries_.size(); }
     size_t memoryBytes() const {
         return start_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Face*) +
+               ids_.capacity() * sizeof(uint32_t) +
                faces_.capacity() * sizeof(Face*) + pending_.capacity() * sizeof(Pending);
     }
     void clear();
@@ -40,4 +48,5 @@ private:
     std::vector<Pending> pending_;
     std::vector<uint32_t> start_;
     std::vector<Face*> entries_;
+    std::vector<uint32_t> ids_;
 };

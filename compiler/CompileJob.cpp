@@ -75,12 +75,12 @@ bool CompileJob::run() {
     log_progress(log, "DONE BSP...");
 
     number_faces(c.document);
-    if (!build_ray_grid(c.rayGrid, kRayGridMargin, kRayGridCellSize, c.document, log)) c.fatal = true;
+    if (!build_ray_grid(c.rayGrid, kRayGridMargin, kRayGridCellSize, c.document, log, c.threads)) c.fatal = true;
 
     if (!c.fatal) {
         log_progress(log, "Starting PRT...");
         if (build_voxel_grid(c.voxelGrid, c.document, kVoxelCellSize, kVoxelMargin, log) &&
-            fill_voxel_grid(c.voxelGrid, c.document, log)) {
+            fill_voxel_grid(c.voxelGrid, c.document, log, c.threads)) {
             write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts);
             log_progress(log, "Done PRT...");
         } else {

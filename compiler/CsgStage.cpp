@@ -440,7 +440,9 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
     std::vector<size_t> later;
     for (size_t i = 0; i < brushes.size(); ++i) {
         if (!brushes[i].cutter) continue;
-        const Brush a = brushes[i];
+        // Only later brushes change in this loop and fragments are appended after it, so A stays
+        // where it is and needs no copy.
+        const Brush& a = brushes[i];
         const size_t end = brushes.size();
         index.query(a.bounds, 0.0f, found);
         later.clear();

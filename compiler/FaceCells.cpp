@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compiler/LightingParallel.h"
 #include "compiler/PolygonBox.h"
 
 namespace {
@@ -62,4 +63,40 @@ size_t for_each_face_cell(const GridShape& shape, const Face& face, float grow, 
         }
     }
     return tests;
+}
+
+FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces, float grow, int extraHigh,
+                         CellFaceLists& cells, unsigned threads) {
+    constexpr uint32_t kNotRegistered = 0xFFFFFFFFu;
+    std::vector<uint32_t> ids(faces.size(), kNotRegistered);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        int lo[3], hi[3];
+        if (shape.cellRange(faces[i]->bounds, grow, extraHigh, lo, hi)) ids[i] = cells.addFace(faces[i]);
+    }
+    // Runs of faces side by side, each with its own (cell, face) pairs, entered in face order.
+    constexpr size_t kFacesPerRun = 256;
+    struct Run {
+        std::vector<std::pair<size_t, uint32_t>> pairs;
+        size_t tests = 0;
+    };
+    std::vector<Run> runs((faces.size() + kFacesPerRun - 1) / kFacesPerRun);
+    FacesEntered result;
+    result.entered.assign(faces.size(), 0);
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        Run& run = runs[r];
+        const size_t end = std::min(faces.size(), (r + 1) * kFacesPerRun);
+        for (size_t i = r * kFacesPerRun; i < end; ++i) {
+            if (ids[i] == kNotRegistered) continue;
+            run.tests += for_each_face_cell(shape, *faces[i], grow, extraHigh, [&](int x, int y, int z) {
+                run.pairs.push_back({shape.storageIndex(x, y, z), ids[i]});
+                result.entered[i] = 1;
+            });
+        }
+    });
+    for (Run& run : runs) {
+        for (const auto& [cell, id] : run.pairs) cells.add(cell, id);
+        result.boxTests += run.tests;
+        run = Run();
+    }
+    return result;
 }

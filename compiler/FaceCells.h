@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <vector>
+#include "compiler/CellFaceLists.h"
 #include "compiler/GridShape.h"
 #include "core/Face.h"
 
@@ -12,3 +14,12 @@
 // is not x, y, z. Returns the number of polygon-box tests.
 size_t for_each_face_cell(const GridShape& shape, const Face& face, float grow, int extraHigh,
                           const std::function<void(int x, int y, int z)>& visit);
+
+// Registers in `cells`, in order, every face whose grown bounds reach the grid, and enters each into
+// the cells it touches, on `threads` threads; the lists are those of one pass in face order.
+struct FacesEntered {
+    size_t boxTests = 0;
+    std::vector<uint8_t> entered;  // per face: listed in at least one cell
+};
+FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces, float grow, int extraHigh,
+                         CellFaceLists& cells, unsigned threads);

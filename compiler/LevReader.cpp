@@ -270,14 +270,39 @@ void readLightmaps(Tokens& in, LevelContents& contents) {
     contents.hasLightmaps = true;
 }
 
-void postProcess(LevelContents& contents) {
+// Triangles the preview's tessellation makes of a patch (none for a grid it cannot tessellate).
+size_t previewTriangles(const Patch& patch) {
+    if (!patch.isValidGrid()) return 0;
+    const size_t pieces = static_cast<size_t>((patch.rows - 1) / 2) * static_cast<size_t>((patch.columns - 1) / 2);
+    return pieces * kPreviewTessellation * kPreviewTessellation * 2;
+}
+
+void postProcess(LevelContents& contents, size_t budget) {
     for (LevelFace& f : contents.faces) polygonNormal(f.face);
-    for (LevelPatch& p : contents.patches) p.patch.tessellate(kPreviewTessellation, kPreviewTessellation);
+    // Patches are tessellated in file order while the total stays within the budget; one that
+    // would pass it keeps no mesh and is named in the log.
+    size_t triangles = 0, skipped = 0;
+    for (size_t i = 0; i < contents.patches.size(); ++i) {
+        Patch& patch = contents.patches[i].patch;
+        const size_t more = previewTriangles(patch);
+        if (more > budget - triangles) {
+            contents.log.push_back("Yama " + std::to_string(i) + " onizlemede gosterilmiyor: " + std::to_string(more) +
+                                   " ucgen siniri asiyor");
+            ++skipped;
+            continue;
+        }
+        patch.tessellate(kPreviewTessellation, kPreviewTessellation);
+        triangles += patch.mesh.triangles.size();
+    }
+    contents.previewTriangles = triangles;
+    if (skipped > 0)
+        contents.log.push_back("Onizleme ucgen siniri (" + std::to_string(budget) +
+                               ") asildi: " + std::to_string(skipped) + " yama gosterilmiyor");
 }
 
 }  // namespace
 
-LevReadResult read_lev_text(std::string_view text, LevelContents& contents) {
+LevReadResult read_lev_text(std::string_view text, LevelContents& contents, size_t triangleBudget) {
     contents = LevelContents();
     Tokens in(text);
     try {
@@ -292,7 +317,7 @@ LevReadResult read_lev_text(std::string_view text, LevelContents& contents) {
         contents = LevelContents();
         return {LevReadStatus::Corrupt, "not enough memory for the file's contents"};
     }
-    postProcess(contents);
+    postProcess(contents, triangleBudget);
     return {};
 }
 

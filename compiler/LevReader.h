@@ -23,9 +23,13 @@ struct LevelContents {
     static constexpr int kMaxTables = 512;  // materials and pages the preview can hold
     static constexpr int kPageSide = 256;
     static constexpr size_t kPageBytes = size_t{kPageSide} * kPageSide * 3;
+    // Patch triangles the preview makes at most (about 80 bytes each with their edges and
+    // vertices); patches past it are listed in the log and not drawn.
+    static constexpr size_t kMaxPreviewTriangles = 2000000;
 
     std::vector<LevelFace> faces;
     std::vector<LevelPatch> patches;
+    size_t previewTriangles = 0;  // made by the patches' tessellation
     int entityCount = 0;
     bool hasMaterials = false;
     std::vector<std::string> materials;
@@ -47,7 +51,9 @@ struct LevReadResult {
 // or page section is cut short, is refused (contents left empty); a missing material or page
 // section, or one with more entries than the preview holds, is only logged.
 LevReadResult read_lev_file(const std::string& path, LevelContents& contents);
-LevReadResult read_lev_text(std::string_view text, LevelContents& contents);
+// triangleBudget: patch triangles the preview makes at most (tests take a smaller one).
+LevReadResult read_lev_text(std::string_view text, LevelContents& contents,
+                            size_t triangleBudget = LevelContents::kMaxPreviewTriangles);
 
 // The preview's texture coordinates of a face from the axes, offsets and scales read from the
 // file, for a material texture of width x height texels.

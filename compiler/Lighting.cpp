@@ -128,7 +128,7 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
     });
 }
 
-void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsigned threads) {
+void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads) {
     std::vector<std::vector<const Light*>> selected;
     selected.reserve(workspace.groups.size());
     for (const LightmapGroup& group : workspace.groups) selected.push_back(select_group_lights(group, workspace.lights));
@@ -141,13 +141,13 @@ void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsign
             if (group.mask[static_cast<size_t>(row) * group.texelsWide + column] != 1) continue;
             group.texel(row, column) +=
                 texel_colour(group, static_cast<int>(items[i].group), selected[items[i].group],
-                             texel_position(group, row, column), rays, tests[worker].value);
+                             texel_position(group, row, column), shadows, tests[worker].value);
         }
     });
     workspace.shadowTests += sum(tests);
 }
 
-void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
     std::vector<DetailPoint> points;
     for (Entity& entity : document.entities)
         for (Brush& brush : entity.brushes)
@@ -159,7 +159,7 @@ void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDo
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
     std::vector<Vector3> colours(points.size());
     parallel_items(threads, points.size(), [&](size_t i, unsigned worker) {
-        colours[i] = surface_colour(workspace.lights, points[i].position, normals[i], rays, tests[worker].value);
+        colours[i] = surface_colour(workspace.lights, points[i].position, normals[i], shadows, tests[worker].value);
     });
     for (size_t i = 0; i < points.size(); ++i) {
         Face& face = *points[i].face;
@@ -169,7 +169,7 @@ void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDo
     workspace.shadowTests += sum(tests);
 }
 
-void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads) {
+void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
     const size_t firstPatchGroup = workspace.groups.size();
     for (Entity& entity : document.entities) {
         for (Patch& patch : entity.patches) {
@@ -195,7 +195,7 @@ void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocumen
             if (!patch.evaluateAt(static_cast<float>(k - 1), static_cast<float>(r - 1), static_cast<float>(w - 2),
                                   static_cast<float>(h - 2), position, normal))
                 continue;
-            group.texel(r, k) += surface_colour(workspace.lights, position, normal, rays, tests[worker].value);
+            group.texel(r, k) += surface_colour(workspace.lights, position, normal, shadows, tests[worker].value);
         }
     });
     for (size_t g = firstPatchGroup; g < workspace.groups.size(); ++g) {
@@ -208,7 +208,7 @@ void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocumen
     workspace.shadowTests += sum(tests);
 }
 
-bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocument& document, CompileLog& log,
+bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const MapDocument& document, CompileLog& log,
                 unsigned threads) {
     LightGrid& grid = workspace.grid;
     grid = LightGrid();
@@ -253,7 +253,7 @@ bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocu
             for (const ColumnLight& l : near)
                 if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
             int strongest = 0;
-            const Vector3 c = grid_colour(workspace.lights, candidates, centre, rays, strongest, tests[worker].value);
+            const Vector3 c = grid_colour(workspace.lights, candidates, centre, shadows, strongest, tests[worker].value);
             const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
             grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
             grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
@@ -274,15 +274,18 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
     prepare_face_groups(workspace, voxels, document, threads);
+    // The faces have their group numbers now, which the shadow test takes in.
+    ShadowGrid shadows(rays);
+    shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
-    light_face_groups(workspace, rays, threads);
+    light_face_groups(workspace, shadows, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");
-    light_detail_faces(workspace, rays, document, threads);
+    light_detail_faces(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Patch RAD...");
-    light_patches(workspace, rays, document, threads);
+    light_patches(workspace, shadows, document, threads);
     log_progress(log, "Begin Find Grid RAD...");
-    const bool gridOk = light_grid(workspace, rays, document, log, threads);
+    const bool gridOk = light_grid(workspace, shadows, document, log, threads);
     log_progress(log, "Begin Find Mdl RAD...");
     log_progress(log, "Done finding RAD...");
     pack_lightmaps(workspace, log, threads);

@@ -2,6 +2,7 @@
 #include "compiler/CompileLog.h"
 #include "compiler/LightingWorkspace.h"
 #include "compiler/RayGrid.h"
+#include "compiler/ShadowGrid.h"
 #include "compiler/VoxelGrid.h"
 #include "core/MapDocument.h"
 
@@ -15,9 +16,9 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
 // Groups of connected coplanar faces with their sizes, numbers, lightmap coordinates and masks.
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads);
-void light_face_groups(LightingWorkspace& workspace, const RayGrid& rays, unsigned threads);
-void light_detail_faces(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads);
-void light_patches(LightingWorkspace& workspace, const RayGrid& rays, MapDocument& document, unsigned threads);
+void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads);
+void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads);
+void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads);
 // False (grid left empty, reported) when the grid would be too large to hold.
-bool light_grid(LightingWorkspace& workspace, const RayGrid& rays, const MapDocument& document, CompileLog& log,
+bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const MapDocument& document, CompileLog& log,
                 unsigned threads);

@@ -79,7 +79,7 @@ std::vector<const Light*> select_group_lights(const LightmapGroup& group, const 
 }
 
 Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
-                     const Vector3& position, const RayGrid& grid, unsigned long long& shadowTests) {
+                     const Vector3& position, const ShadowGrid& shadows, unsigned long long& shadowTests) {
     Vector3 colour;
     for (const Light* light : lights) {
         if (dot(group.origin - light->position, group.normal) > 0.0f) continue;
@@ -96,7 +96,7 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
             g = here ? 1.0f : dot(direction, group.normal);
         }
         ++shadowTests;
-        if (!segment_clear(grid, light->position, position, groupNumber)) continue;
+        if (!shadows.segmentClear(light->position, position, groupNumber)) continue;
         addSaturating(colour, lightRgb(*light, luma(*light, d, std::fabs(g))));
         if (saturated(colour)) break;
     }
@@ -104,7 +104,7 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
 }
 
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
-                       const RayGrid& grid, unsigned long long& shadowTests) {
+                       const ShadowGrid& shadows, unsigned long long& shadowTests) {
     Vector3 colour;
     for (const Light& light : lights) {
         float d;
@@ -117,7 +117,7 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
         if (!(f >= 0.0f)) continue;
         if (light.spot && f < light.spotCos) continue;
         ++shadowTests;
-        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
         addSaturating(colour, lightRgb(light, luma(light, d, f)));
         if (saturated(colour)) break;
     }
@@ -125,7 +125,7 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 }
 
 Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    const RayGrid& grid, int& strongest, unsigned long long& shadowTests) {
+                    const ShadowGrid& shadows, int& strongest, unsigned long long& shadowTests) {
     Vector3 colour;
     strongest = 0;
     float strongestLuma = -1.0f;
@@ -142,7 +142,7 @@ Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> 
             if (g < light.spotCos) continue;
         }
         ++shadowTests;
-        if (!segment_clear(grid, light.position, position, kNoGroup)) continue;
+        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
         const float y = luma(light, d, std::fabs(g));
         if (y > strongestLuma) {
             strongestLuma = y;
@@ -153,9 +153,9 @@ Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> 
     return colour;
 }
 
-Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid, int& strongest,
+Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows, int& strongest,
                     unsigned long long& shadowTests) {
     std::vector<uint32_t> all(lights.size());
     std::iota(all.begin(), all.end(), 0u);
-    return grid_colour(lights, all, position, grid, strongest, shadowTests);
+    return grid_colour(lights, all, position, shadows, strongest, shadowTests);
 }

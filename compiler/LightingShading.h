@@ -4,7 +4,7 @@
 #include <vector>
 #include "core/Bounds.h"
 #include "compiler/LightingWorkspace.h"
-#include "compiler/RayGrid.h"
+#include "compiler/ShadowGrid.h"
 
 // The light arriving at one point. Distance and cone checks come before the shadow test, the only
 // expensive step; shadowTests counts the tests made.
@@ -12,20 +12,20 @@
 // A lightmap texel of group `groupNumber` (whose own faces never shadow it), from the lights
 // selected for the group.
 Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
-                     const Vector3& position, const RayGrid& grid, unsigned long long& shadowTests);
+                     const Vector3& position, const ShadowGrid& shadows, unsigned long long& shadowTests);
 
 // A point with its own normal (detail vertices, patch texels), from every light.
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
-                       const RayGrid& grid, unsigned long long& shadowTests);
+                       const ShadowGrid& shadows, unsigned long long& shadowTests);
 
 // A light-grid sample; strongest receives the index of the light with the largest luma (0 when
 // none reaches the point).
-Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const RayGrid& grid,
+Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows,
                     int& strongest, unsigned long long& shadowTests);
 // The same from the listed lights only (indices into lights, in increasing order); the answer is
 // that of all lights when the others cannot reach the point.
 Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    const RayGrid& grid, int& strongest, unsigned long long& shadowTests);
+                    const ShadowGrid& shadows, int& strongest, unsigned long long& shadowTests);
 
 // False only when no point of the box lies within the light's radius, with room for rounding: a
 // light ruled out here could not have reached any point of the box.

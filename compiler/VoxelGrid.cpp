@@ -29,29 +29,19 @@ bool build_voxel_grid(VoxelGrid& grid, const MapDocument& document, float cellSi
     return true;
 }
 
-bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log) {
+bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log, unsigned threads) {
     const GridShape& shape = grid.shape;
     bool ok = true;
     try {
-        for (Entity& e : document.entities) {
-            for (Brush& b : e.brushes) {
-                for (Face& f : b.faces) {
-                    int lo[3], hi[3];
-                    bool entered = false;
-                    // One cell past the face's maximum, so faces just below a boundary reach over
-                    // it; the low end takes the test's tolerance, so a face on a boundary is listed
-                    // on both sides.
-                    if (shape.cellRange(f.bounds, kPolygonBoxTolerance, 1, lo, hi)) {
-                        const uint32_t id = grid.cells.addFace(&f);
-                        for_each_face_cell(shape, f, kPolygonBoxTolerance, 1, [&](int x, int y, int z) {
-                            grid.cells.add(shape.storageIndex(x, y, z), id);
-                            entered = true;
-                        });
-                    }
-                    if (!entered) reportLostFace(f, log);
-                }
-            }
-        }
+        std::vector<Face*> faces;
+        for (Entity& e : document.entities)
+            for (Brush& b : e.brushes)
+                for (Face& f : b.faces) faces.push_back(&f);
+        // One cell past the face's maximum, so faces just below a boundary reach over it; the low end
+        // takes the test's tolerance, so a face on a boundary is listed on both sides.
+        const FacesEntered entered = enter_faces(shape, faces, kPolygonBoxTolerance, 1, grid.cells, threads);
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (!entered.entered[i]) reportLostFace(*faces[i], log);
         ok = grid.cells.finish(shape.cellCount());
     } catch (const std::bad_alloc&) {
         ok = false;

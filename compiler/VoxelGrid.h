@@ -24,8 +24,9 @@ struct VoxelGrid {
 // Clears and sizes the grid. False, with "Failed MEM" through log_error, when it would not fit.
 bool build_voxel_grid(VoxelGrid& grid, const MapDocument& document, float cellSize, float margin, CompileLog& log);
 // Enters every face of every brush of every entity, in document order; faces that touch no cell
-// are reported. False when memory runs out.
-bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log);
+// are reported. Faces are entered on `threads` threads; the lists do not depend on the number. False
+// when memory runs out.
+bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log, unsigned threads = 1);
 // Writes the "prt" part; false (with "VOX dosyasi olusturulamadi: %s") when it cannot be created.
 bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
 void free_voxel_grid(VoxelGrid& grid);

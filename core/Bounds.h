@@ -12,6 +12,7 @@ struct Bounds {
     Vector3 min{kFaceEmpty, kFaceEmpty, kFaceEmpty};
     Vector3 max{-kFaceEmpty, -kFaceEmpty, -kFaceEmpty};
 
+    bool operator==(const Bounds&) const = default;
     void reset(float extent) {
         min = {extent, extent, extent};
         max = {-extent, -extent, -extent};

@@ -16,6 +16,7 @@ struct Brush {
     uint8_t cutter = 0;  // set by the compiler before CSG
     uint8_t target = 0;
 
+    bool operator==(const Brush&) const = default;
     void init() { *this = Brush(); }
     void destroy() { *this = Brush(); }
     void copyFrom(const Brush& source) { *this = source; }

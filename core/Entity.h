@@ -17,6 +17,7 @@ struct Entity {
     std::vector<KeyValue> keys;  // at most kMaxKeys pairs
     uint8_t selected = 0;
 
+    bool operator==(const Entity&) const = default;
     void init() { *this = Entity(); }
     // Frees keys and objects; the selected flag is kept.
     void destroy();

@@ -53,6 +53,7 @@ struct Face {
     void computeBounds();
     float area() const;
     // Plane distance: normal times the first point.
+    bool operator==(const Face&) const = default;
     float planeDistance() const { return points.empty() ? 0.0f : dot(normal, points[0]); }
 
     // Texture mapping; the size comes from the active texture resolver (64 x 64 when unknown).

@@ -1,5 +1,6 @@
 #include "core/MapDocument.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <strings.h>
@@ -85,6 +86,34 @@ void MapDocument::resolveTextures() {
 void MapDocument::retessellatePatches(int n, int m) {
     for (Entity& e : entities)
         for (Patch& p : e.patches) p.tessellate(n, m);
+}
+
+size_t MapDocument::dropPatchesOverBudget(int n, int m, uint64_t budget) {
+    const uint64_t cells = static_cast<uint64_t>(std::max(n, 1)) * static_cast<uint64_t>(std::max(m, 1));
+    uint64_t total = 0;
+    size_t dropped = 0;
+    for (Entity& e : entities) {
+        for (size_t i = 0; i < e.patches.size();) {
+            const Patch& p = e.patches[i];
+            const uint64_t pieces = p.isValidGrid() ? static_cast<uint64_t>((p.rows - 1) / 2) * ((p.columns - 1) / 2) : 0;
+            const uint64_t triangles = 2 * pieces * cells;
+            if (total + triangles <= budget) {
+                total += triangles;
+                ++i;
+                continue;
+            }
+            consolePrint("Map: patch %d x %d \"%s\" would take %llu more triangles at density %d x %d, past the "
+                         "budget of %llu; patch not loaded\n",
+                         p.rows, p.columns, p.textureName.c_str(), static_cast<unsigned long long>(triangles), n, m,
+                         static_cast<unsigned long long>(budget));
+            e.patches.erase(e.patches.begin() + static_cast<std::ptrdiff_t>(i));
+            ++dropped;
+        }
+    }
+    if (dropped)
+        consolePrint("Map: %zu patches not loaded: together they pass the budget of %llu tessellated triangles\n",
+                     dropped, static_cast<unsigned long long>(budget));
+    return dropped;
 }
 
 void MapDocument::releaseTextures() {

@@ -13,3 +13,7 @@ bool savePrefab(const MapDocument& document, const std::string& path);
 bool insertPrefab(MapDocument& target, const std::string& path, int tessN, int tessM);
 // Writes text to path through a temporary file renamed over it, so a failed write keeps the old file.
 bool writeFileAtomically(const std::string& path, const std::string& text);
+// Reads a map file for editing, as the editor's Open and the command line do: patches that would
+// pass the document's triangle budget at densities tessN x tessM are left out, and the read then
+// counts as partial. A caller keeps what it has when the result is not Whole or Partial.
+MapLoadResult readMapForEditing(MapDocument& doc, const std::string& path, int tessN, int tessM);

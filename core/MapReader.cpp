@@ -1,24 +1,27 @@
 // Map file reader. It scans a buffer with the same primitives a character reader would use
 // (skip to a character, scan for the first of several, read up to a character), so unknown text
 // between tokens is skipped the same way, and every loop stops at the end of the input.
+#include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 #include "core/BrushGeometry.h"
 #include "core/Console.h"
+#include "core/FaceLine.h"
 #include "core/MapDocument.h"
+#include "core/MapFile.h"
+#include "core/NumberText.h"
 
 namespace {
 
 constexpr size_t kMaxFacesPerBrush = 100;
-constexpr size_t kMaxLineRest = 1023;
 constexpr size_t kMaxHeaderLine = 255;
 constexpr float kMaxCoordinate = 1.0e6f;  // beyond this no tool or the compiler can work
 constexpr uint32_t kMaxMeshVertices = 1u << 22;
@@ -29,42 +32,62 @@ constexpr size_t kMinPatchPointText = 11;
 
 class Scanner {
 public:
-    explicit Scanner(const std::string& text) : text_(text), pos_(0) {}
+    explicit Scanner(std::string_view text) : text_(text), pos_(0) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
     size_t position() const { return pos_; }
     void seek(size_t p) { pos_ = p; }
     size_t remaining() const { return text_.size() - pos_; }
+    std::string_view text() const { return text_; }
+    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
 
     // Reads up to and including c; false at the end.
     bool skipTo(char c) {
         size_t p = text_.find(c, pos_);
-        if (p == std::string::npos) {
+        if (p == std::string_view::npos) {
             pos_ = text_.size();
             return false;
         }
         pos_ = p + 1;
         return true;
     }
-    // Reads up to and including the first of the characters; returns it, or 0 at the end.
-    char scanFor(const char* set) {
-        size_t p = text_.find_first_of(set, pos_);
-        if (p == std::string::npos) {
-            pos_ = text_.size();
-            return 0;
+    // Reads up to and including the first of the characters; returns it, or 0 at the end. With
+    // comments, "//" up to the end of its line is passed over.
+    // Reads up to and including the first of the characters; returns it, or 0 at the end. With
+    // comments, "//" up to the end of its line is passed over (the set must then hold '/').
+    char scanFor(const char* set, bool comments = false) {
+        for (;;) {
+            const size_t p = text_.find_first_of(set, pos_);
+            if (p == std::string_view::npos) {
+                pos_ = text_.size();
+                return 0;
+            }
+            pos_ = p + 1;
+            if (comments && text_[p] == '/') {
+                if (pos_ < text_.size() && text_[pos_] == '/') skipLine();
+                continue;
+            }
+            return text_[p];
         }
-        pos_ = p + 1;
-        return text_[p];
+    }
+    // Past the next line break.
+    void skipLine() {
+        size_t p = text_.find('\n', pos_);
+        pos_ = p == std::string_view::npos ? text_.size() : p + 1;
+    }
+    // Passes white space, line breaks included.
+    void skipSpace() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
     // Reads characters up to c (consumed, not stored); keeps at most limit of them.
     bool readUntil(char c, std::string& out, size_t limit, bool& cut) {
         size_t p = text_.find(c, pos_);
-        size_t end = p == std::string::npos ? text_.size() : p;
+        size_t end = p == std::string_view::npos ? text_.size() : p;
         size_t n = end - pos_;
         cut = n > limit;
-        out.assign(text_, pos_, std::min(n, limit));
-        pos_ = p == std::string::npos ? text_.size() : p + 1;
-        return p != std::string::npos;
+        out.assign(text_.substr(pos_, std::min(n, limit)));
+        pos_ = p == std::string_view::npos ? text_.size() : p + 1;
+        return p != std::string_view::npos;
     }
     // The rest of the current line without its line break.
     std::string readLine(size_t limit, bool* cut = nullptr) {
@@ -75,84 +98,138 @@ public:
         if (cut) *cut = wasCut;
         return line;
     }
-    // "%f": skips white space, then reads what strtof would. The common decimal form goes through
-    // from_chars, which is several times faster; anything it does not take falls back to strtof.
-    bool readFloat(float& out) {
-        const char* s = text_.c_str();
-        size_t p = pos_;
-        while (p < text_.size() && std::isspace(static_cast<unsigned char>(s[p]))) ++p;
-        const char* first = s + p;
-        const char* last = s + text_.size();
-        if (first < last && *first != '+') {
-            float v = 0.0f;
-            auto res = std::from_chars(first, last, v);
-            if (res.ec == std::errc() && !(res.ptr < last && (*res.ptr == 'x' || *res.ptr == 'X'))) {
-                pos_ = static_cast<size_t>(res.ptr - s);
-                out = v;
-                return true;
-            }
-        }
-        char* end = nullptr;
-        float v = std::strtof(first, &end);
-        if (end == first) return false;
-        pos_ = static_cast<size_t>(end - s);
-        out = v;
+    // "%f" and "%d": skip white space, then read a number.
+    template <class T>
+    bool readNumberHere(T& out) {
+        skipSpace();
+        const char* end = readNumber(text_.data() + pos_, text_.data() + text_.size(), out);
+        if (!end) return false;
+        pos_ = static_cast<size_t>(end - text_.data());
         return true;
     }
-    bool readInt(long& out) {
-        const char* start = text_.c_str() + pos_;
-        char* end = nullptr;
-        errno = 0;
-        long v = std::strtol(start, &end, 10);
-        if (end == start) return false;
-        pos_ += static_cast<size_t>(end - start);
-        out = v;
-        return true;
-    }
+    bool readFloat(float& out) { return readNumberHere(out); }
+    bool readInt(long& out) { return readNumberHere(out); }
     // Reads up to count floats; stops at the first that does not read, leaving the rest unchanged.
     int readFloats(float* out, int count) {
         for (int i = 0; i < count; ++i)
             if (!readFloat(out[i])) return i;
         return count;
     }
-    // "%s": skips white space, reads a word.
-    std::string readWord(size_t limit, bool& cut) {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        size_t start = pos_;
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        cut = pos_ - start > limit;
-        return text_.substr(start, std::min(pos_ - start, limit));
+
+private:
+    std::string_view text_;
+    size_t pos_;
+};
+
+// Line numbers of positions, counted forward from the last position asked about.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : text_(text) {}
+    size_t lineAt(size_t pos) {
+        if (pos < pos_) {
+            pos_ = 0;
+            line_ = 1;
+        }
+        pos = std::min(pos, text_.size());
+        line_ += static_cast<size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                                text_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+        pos_ = pos;
+        return line_;
     }
 
 private:
-    const std::string& text_;
-    size_t pos_;
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t line_ = 1;
 };
+
+// The first byte no map file holds (NUL and control characters other than white space and the
+// old end-of-file mark), or npos.
+size_t firstForeignByte(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f' && c != 0x1a) || c == 0x7f)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The end of the block whose "{" is just before pos: the position after its matching "}", or
+// npos when the text ends first.
+size_t blockEnd(std::string_view text, size_t pos) {
+    int depth = 1;
+    for (size_t i = pos; i < text.size(); ++i) {
+        if (text[i] == '{') ++depth;
+        else if (text[i] == '}' && --depth == 0) return i + 1;
+    }
+    return std::string_view::npos;
+}
 
 bool validCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 bool validPoint(const Vector3& p) { return validCoordinate(p.x) && validCoordinate(p.y) && validCoordinate(p.z); }
 
+// A brush whose planes are read and whose faces are still to be built.
+struct PendingBrush {
+    size_t entity;
+    size_t brush;
+    std::vector<PlaneDef> planes;
+};
+constexpr size_t kBrushesPerTask = 64;
+
 class MapReader {
 public:
-    MapReader(MapDocument& doc, const std::string& text) : doc_(doc), in_(text), length_(static_cast<long>(text.size())) {}
+    MapReader(MapDocument& doc, std::string_view text, unsigned threads)
+        : doc_(doc), text_(text), in_(text), lines_(text), length_(static_cast<long>(text.size())), threads_(threads) {}
 
-    bool run() {
+    MapLoadResult run() {
+        MapLoadResult result;
+        const size_t foreign = firstForeignByte(text_);
+        if (foreign != std::string_view::npos) {
+            result.status = MapLoadResult::Status::NotAMap;
+            result.problem = MapLoadResult::Problem::ForeignByte;
+            result.line = result.lastLine = lines_.lineAt(foreign);
+            result.value = static_cast<unsigned char>(text_[foreign]);
+            return result;
+        }
         report(0);
-        bool refusedAnnounced = false;
-        while (!in_.atEnd()) {
+        size_t read = 0;
+        for (;;) {
+            // Only comments and white space may stand between entities.
+            if (in_.scanFor("{/", true) != '{') break;
+            const size_t entityStart = in_.position() - 1;
             Entity entity;
-            if (!readEntity(entity)) break;
-            if (doc_.entities.size() >= MapDocument::kMaxEntities) {
-                if (!refusedAnnounced)
-                    consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
-                refusedAnnounced = true;
-            } else {
+            entityBrushes_.clear();
+            if (!readEntity(entity)) {
+                result.status = MapLoadResult::Status::Partial;
+                result.problem = MapLoadResult::Problem::EndsInsideEntity;
+                result.line = lines_.lineAt(entityStart);
+                break;
+            }
+            ++read;
+            if (doc_.entities.size() < MapDocument::kMaxEntities) {
                 doc_.entities.push_back(std::move(entity));
+                for (PendingBrush& b : entityBrushes_) {
+                    b.entity = doc_.entities.size() - 1;
+                    pending_.push_back(std::move(b));
+                }
+            } else if (result.problem != MapLoadResult::Problem::TooManyEntities) {
+                consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
+                result.status = MapLoadResult::Status::Partial;
+                result.problem = MapLoadResult::Problem::TooManyEntities;
+                result.line = lines_.lineAt(entityStart);
             }
             report(static_cast<long>(in_.position()));
         }
+        buildPendingBrushes();
         report(0);
-        return true;
+        // Counting every line of a large map costs time; only a read that went wrong reports it.
+        if (result.status != MapLoadResult::Status::Whole || read == 0) result.lastLine = lines_.lineAt(text_.size());
+        if (read == 0) {
+            // Nothing came of it, whatever the reason: the file is not taken for a map.
+            result.status = MapLoadResult::Status::NotAMap;
+            if (result.problem == MapLoadResult::Problem::None) result.problem = MapLoadResult::Problem::NoEntity;
+        }
+        return result;
     }
 
 private:
@@ -164,11 +241,12 @@ private:
         consolePrint("Map: %s cut to %zu characters: %.40s...\n", what, kept.size(), kept.c_str());
     }
 
+    size_t line() { return lines_.lineAt(in_.position()); }
+
     // false when the file ended before the entity was complete.
     bool readEntity(Entity& e) {
-        if (!in_.skipTo('{')) return false;
         for (;;) {
-            char c = in_.scanFor("{\"}");
+            char c = in_.scanFor("{\"}/", true);
             if (c == 0) return false;
             if (c == '}') return true;
             if (c == '"') {
@@ -186,122 +264,141 @@ private:
                 }
                 continue;
             }
-            // A nested block: its kind is told by the first of "(", "p" or "m".
+            // A nested block: its kind is told by its first word ("(" a brush, "p..." a patch,
+            // "m..." a mesh); "}" first is an empty block.
             report(static_cast<long>(in_.position()));
-            size_t mark = in_.position();
-            // A "}" before any of them is an empty block; without this check the scan would run
-            // into the next block or entity and misread it.
-            char kind = in_.scanFor("(pm}");
-            if (kind == '}') continue;
-            in_.seek(mark);
-            if (kind == '(') readBrush(e);
-            else if (kind == 'p') readPatch(e);
-            else if (kind == 'm') readMesh(e);
-            else return false;
+            for (;;) {
+                in_.skipSpace();
+                if (in_.text().substr(in_.position(), 2) != "//") break;
+                in_.skipLine();
+            }
+            const char kind = in_.peek();
+            if (kind == '\0') return false;
+            if (kind == '}') {
+                in_.skipTo('}');
+                continue;
+            }
+            if (kind == 'p' || kind == 'm') {
+                // Patches and meshes are read inside their own braces, so a damaged one cannot
+                // take what follows with it.
+                const size_t start = in_.position();
+                const size_t end = blockEnd(text_, start);
+                if (end == std::string_view::npos) return false;  // cut off inside the block
+                Scanner block(text_.substr(0, end));
+                block.seek(start);
+                if (kind == 'p') readPatch(e, block, start);
+                else readMesh(e, block);
+                in_.seek(end);
+                continue;
+            }
+            if (!readBrush(e)) return false;
         }
     }
 
-    void readBrush(Entity& e) {
+    // Line by line: face lines, comments, and the closing "}". A line in no known form is dropped
+    // with a console line; a "{" or a key where a face line should be means the block was never
+    // closed, and the entity goes on from there. false when the file ends inside the block.
+    bool readBrush(Entity& e) {
         std::vector<PlaneDef> planes;
         bool tooMany = false, badPoint = false;
-        for (;;) {
-            char c = in_.scanFor("(}");
-            if (c != '(') break;
-            PlaneDef p;
-            float v[4] = {0, 0, 0, 0};
-            in_.readFloats(v, 3);
-            p.p[0] = {v[0], v[1], v[2]};
-            in_.skipTo('(');
-            v[0] = v[1] = v[2] = 0;
-            in_.readFloats(v, 3);
-            p.p[1] = {v[0], v[1], v[2]};
-            in_.skipTo('(');
-            v[0] = v[1] = v[2] = 0;
-            in_.readFloats(v, 3);
-            p.p[2] = {v[0], v[1], v[2]};
-            in_.skipTo(')');
-            bool cut = false;
-            p.texture.textureName = in_.readWord(TextureInfo::kMaxNameLength, cut);
-            if (cut) warnCut("texture name", p.texture.textureName);
-            float u[4] = {0, 0, 0, 0}, w[4] = {0, 0, 0, 0};
-            in_.skipTo('[');
-            in_.readFloats(u, 4);
-            in_.skipTo('[');
-            in_.readFloats(w, 4);
-            p.texture.uOffset = u[3];
-            p.texture.vOffset = w[3];
-            // Adding zero turns -0 into +0: the sign of a zero must not steer the axes derived from it,
-            // or a map saved twice would differ in the signs of its zero axis components.
-            p.texture.projectionNormal =
-                cross(Vector3{u[0], u[1], u[2]}, Vector3{w[0], w[1], w[2]}) + Vector3{0.0f, 0.0f, 0.0f};
-            in_.skipTo(']');
-            float r[3] = {0, 0, 0};
-            in_.readFloats(r, 3);
-            p.texture.rotation = r[0];
-            p.texture.uScale = r[1];
-            p.texture.vScale = r[2];
-            readFlagsAndSurface(p.texture);
+        bool closed = false;
+        const size_t blockStart = in_.position();
+        while (!in_.atEnd()) {
+            in_.skipSpace();
+            if (in_.atEnd()) break;
+            const size_t start = in_.position();
+            const char c = in_.peek();
+            if (c == '}') {
+                in_.seek(start + 1);
+                closed = true;
+                break;
+            }
+            if (c == '{' || c == '"') {
+                consolePrint("Map: line %zu: brush from line %zu has no closing \"}\"\n", line(),
+                             lines_.lineAt(blockStart));
+                closed = true;
+                break;
+            }
+            size_t end = text_.find('\n', start);
+            if (end == std::string_view::npos) end = text_.size();
+            std::string_view text = text_.substr(start, end - start);
+            in_.seek(end);
+            if (text.substr(0, 2) == "//") continue;
+            FaceLine face;
+            if (c != '(' || !parseFaceLine(text, face)) {
+                consolePrint("Map: line %zu: face line in no known form dropped: %.60s\n", lines_.lineAt(start),
+                             std::string(text).c_str());
+                continue;
+            }
+            if (face.textureNameCut) warnCut("texture name", face.textureName);
+            PlaneDef p = planeFromFaceLine(face);
             if (!validPoint(p.p[0]) || !validPoint(p.p[1]) || !validPoint(p.p[2])) badPoint = true;
             if (planes.size() >= kMaxFacesPerBrush) tooMany = true;
             else planes.push_back(std::move(p));
-            if (in_.atEnd()) break;
         }
+        if (!closed) return false;
         if (tooMany) consolePrint("Map: brush with more than %zu faces; the rest are dropped\n", kMaxFacesPerBrush);
         if (badPoint) {
             consolePrint("Map: brush with invalid or enormous coordinates dropped\n");
-            return;
+            return true;
         }
-        for (PlaneDef& p : planes) p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+        // The faces are built once the whole file is read, on all cores; the colour is drawn now,
+        // in file order, so the document is the same as one built brush by brush.
         Brush b;
-        buildBrush(b, planes);
+        b.colour = randomBrushColour();
+        e.brushes.push_back(std::move(b));
+        entityBrushes_.push_back({0, e.brushes.size() - 1, std::move(planes)});
+        return true;
+    }
+
+    static void buildPending(MapDocument& doc, PendingBrush& p) {
+        Brush& b = doc.entities[p.entity].brushes[p.brush];
+        buildBrush(b, p.planes);
         // Axes follow from the projection normal; deriving them now keeps a document that is saved
         // without resolving its textures (command-line tools) faithful to the file.
         b.projectTextures();
-        b.colour = randomBrushColour();
-        e.brushes.push_back(std::move(b));
     }
 
-    void readFlagsAndSurface(TextureInfo& t) {
+    void buildPendingBrushes() {
+        const size_t count = pending_.size();
+        unsigned workers = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+        workers = static_cast<unsigned>(std::min<size_t>(workers, count / kBrushesPerTask + 1));
+        if (workers <= 1) {
+            for (PendingBrush& p : pending_) buildPending(doc_, p);
+        } else {
+            // Each brush is built into its own record; the document's lists do not change meanwhile.
+            std::atomic<size_t> next{0};
+            auto work = [&] {
+                for (size_t first; (first = next.fetch_add(kBrushesPerTask)) < count;)
+                    for (size_t i = first; i < std::min(count, first + kBrushesPerTask); ++i)
+                        buildPending(doc_, pending_[i]);
+            };
+            std::vector<std::thread> pool;
+            for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+            work();
+            for (std::thread& t : pool) t.join();
+        }
+        pending_.clear();
+    }
+
+    void readPatch(Entity& e, Scanner& in, size_t start) {
+        const size_t lineNo = lines_.lineAt(start);
+        in.skipTo('p');
+        std::string header = in.readLine(kMaxHeaderLine);
+        in.skipTo('{');
+        in.readLine(kMaxHeaderLine);
         bool cut = false;
-        std::string rest = in_.readLine(kMaxLineRest, &cut);
-        t.flags = 0;
-        t.surface.clear();
-        if (cut || rest.size() > TextureInfo::kMaxSurfaceLength) return;
-        char* end = nullptr;
-        long flags = std::strtol(rest.c_str(), &end, 10);
-        if (end == rest.c_str()) return;
-        t.flags = static_cast<int32_t>(flags);
-        size_t q1 = rest.find('"');
-        if (q1 == std::string::npos) return;
-        size_t q2 = rest.find('"', q1 + 1);
-        if (q2 == std::string::npos) return;
-        t.surface = rest.substr(q1 + 1, q2 - q1 - 1);
-    }
-
-    // Reads a header line after a keyword: skip to the letter, the rest of the line, then "{" line.
-    void skipBlockEnd() {
-        in_.skipTo('}');
-        in_.skipTo('}');
-    }
-
-    void readPatch(Entity& e) {
-        in_.skipTo('p');
-        std::string header = in_.readLine(kMaxHeaderLine);
-        in_.skipTo('{');
-        in_.readLine(kMaxHeaderLine);
-        bool cut = false;
-        std::string texture = in_.readLine(TextureInfo::kMaxNameLength, &cut);
+        std::string texture = in.readLine(TextureInfo::kMaxNameLength, &cut);
         if (cut) warnCut("patch texture name", texture);
-        in_.skipTo('(');
+        in.skipTo('(');
         long counts[5] = {0, 0, 0, 0, 0};
         for (long& c : counts)
-            if (!in_.readInt(c)) break;
-        in_.skipTo(')');
+            if (!in.readInt(c)) break;
+        in.skipTo(')');
         const long rows = counts[0], columns = counts[1];
         if (rows < 1 || columns < 1 || rows > Patch::kMaxGrid || columns > Patch::kMaxGrid ||
-            static_cast<size_t>(rows * columns) * kMinPatchPointText > in_.remaining()) {
-            consolePrint("Map: patch with grid %ld x %ld refused\n", rows, columns);
-            skipBlockEnd();
+            static_cast<size_t>(rows * columns) * kMinPatchPointText > in.remaining()) {
+            consolePrint("Map: line %zu: patch with grid %ld x %ld refused\n", lineNo, rows, columns);
             return;
         }
         Patch patch;
@@ -309,23 +406,26 @@ private:
         patch.columns = static_cast<int>(columns);
         patch.textureName = texture;
         patch.points.resize(static_cast<size_t>(rows * columns));
-        bool badPoint = false;
-        in_.skipTo('(');
-        for (long r = 0; r < rows; ++r) {
-            in_.skipTo('(');
+        bool badPoint = false, missing = false;
+        in.skipTo('(');
+        for (long r = 0; r < rows && !missing; ++r) {
+            in.skipTo('(');
             for (long k = 0; k < columns; ++k) {
-                in_.skipTo('(');
                 float v[5] = {0, 0, 0, 0, 0};
-                in_.readFloats(v, 5);
+                if (!in.skipTo('(') || in.readFloats(v, 5) != 5) {
+                    consolePrint("Map: line %zu: patch control point %ld of row %ld lacks its five numbers; patch refused\n",
+                                 lines_.lineAt(in.position()), k, r);
+                    missing = true;
+                    break;
+                }
                 PatchPoint& pt = patch.at(static_cast<int>(r), static_cast<int>(k));
                 pt.x = v[0]; pt.y = v[1]; pt.z = v[2]; pt.s = v[3]; pt.t = v[4];
                 if (!validPoint(pt.position())) badPoint = true;
-                in_.skipTo(')');
+                in.skipTo(')');
             }
-            in_.skipTo(')');
+            in.skipTo(')');
         }
-        in_.skipTo(')');
-        skipBlockEnd();
+        if (missing) return;
         if (badPoint) {
             consolePrint("Map: patch with invalid or enormous coordinates dropped\n");
             return;
@@ -340,52 +440,51 @@ private:
         e.addPatch(patch);
     }
 
-    void readMesh(Entity& e) {
-        in_.skipTo('m');
-        in_.readLine(kMaxHeaderLine);
-        in_.skipTo('{');
-        in_.readLine(kMaxHeaderLine);
+    void readMesh(Entity& e, Scanner& in) {
+        in.skipTo('m');
+        in.readLine(kMaxHeaderLine);
+        in.skipTo('{');
+        in.readLine(kMaxHeaderLine);
         Mesh mesh;
         bool cut = false;
-        mesh.name = in_.readLine(Mesh::kMaxNameLength, &cut);
+        mesh.name = in.readLine(Mesh::kMaxNameLength, &cut);
         if (cut) warnCut("mesh name", mesh.name);
-        mesh.textureName = in_.readLine(Mesh::kMaxTextureLength, &cut);
+        mesh.textureName = in.readLine(Mesh::kMaxTextureLength, &cut);
         if (cut) warnCut("mesh texture name", mesh.textureName);
-        in_.skipTo('(');
+        in.skipTo('(');
         long counts[2] = {0, 0};
         for (long& c : counts)
-            if (!in_.readInt(c)) break;
-        in_.skipTo(')');
+            if (!in.readInt(c)) break;
+        in.skipTo(')');
         const long nv = counts[0], nt = counts[1];
         if (nv < 0 || nt < 0 || nv > static_cast<long>(kMaxMeshVertices) || nt > static_cast<long>(kMaxMeshTriangles) ||
-            static_cast<size_t>(nv) * kMinVertexText + static_cast<size_t>(nt) * kMinTriangleText > in_.remaining()) {
+            static_cast<size_t>(nv) * kMinVertexText + static_cast<size_t>(nt) * kMinTriangleText > in.remaining()) {
             consolePrint("Map: mesh \"%s\" with %ld vertices and %ld triangles refused\n", mesh.name.c_str(), nv, nt);
-            skipBlockEnd();
             return;
         }
         mesh.vertices.resize(static_cast<size_t>(nv));
         bool badPoint = false;
         for (MeshVertex& v : mesh.vertices) {
-            in_.skipTo('(');
+            in.skipTo('(');
             float p[3] = {0, 0, 0};
-            in_.readFloats(p, 3);
+            in.readFloats(p, 3);
             v.position = {p[0], p[1], p[2]};
             if (!validPoint(v.position)) badPoint = true;
-            in_.skipTo(')');
+            in.skipTo(')');
         }
         mesh.triangles.reserve(static_cast<size_t>(nt));
         long dropped = 0;
         for (long i = 0; i < nt; ++i) {
-            in_.skipTo('(');
+            in.skipTo('(');
             long idx[3] = {0, 0, 0};
             int got = 0;
             for (long& x : idx) {
-                if (!in_.readInt(x)) break;
+                if (!in.readInt(x)) break;
                 ++got;
             }
             float st[6] = {0, 0, 0, 0, 0, 0};
-            if (got == 3) in_.readFloats(st, 6);
-            in_.skipTo(')');
+            if (got == 3) in.readFloats(st, 6);
+            in.skipTo(')');
             bool inRange = true;
             for (long x : idx)
                 if (x < 0 || x >= nv) inRange = false;
@@ -400,7 +499,6 @@ private:
             }
             mesh.triangles.push_back(t);
         }
-        skipBlockEnd();
         if (badPoint) {
             consolePrint("Map: mesh \"%s\" with invalid or enormous coordinates dropped\n", mesh.name.c_str());
             return;
@@ -416,23 +514,47 @@ private:
     }
 
     MapDocument& doc_;
+    std::string_view text_;
     Scanner in_;
+    LineCounter lines_;
     long length_;
+    unsigned threads_;
     bool keysAnnounced_ = false;
+    std::vector<PendingBrush> entityBrushes_;  // of the entity being read
+    std::vector<PendingBrush> pending_;        // of the entities taken into the document
 };
 
 }  // namespace
 
-bool MapDocument::loadFromText(const std::string& text) {
-    MapReader reader(*this, text);
-    return reader.run();
+bool MapDocument::loadFromText(const std::string& text, MapLoadResult* result, unsigned threads) {
+    MapReader reader(*this, text, threads);
+    MapLoadResult r = reader.run();
+    const bool whole = r.status == MapLoadResult::Status::Whole;
+    if (result) *result = std::move(r);
+    return whole;
 }
 
-bool MapDocument::load(const std::string& path) {
+bool MapDocument::load(const std::string& path, MapLoadResult* result) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
     std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) return false;
-    return loadFromText(buffer.str());
+    if (file) buffer << file.rdbuf();
+    if (!file || file.bad()) {
+        if (result) *result = {MapLoadResult::Status::Unreadable, MapLoadResult::Problem::Unreadable, 0, 0, 0};
+        return false;
+    }
+    return loadFromText(buffer.str(), result);
+}
+
+MapLoadResult readMapForEditing(MapDocument& doc, const std::string& path, int tessN, int tessM) {
+    MapLoadResult result;
+    doc.load(path, &result);
+    if (result.status == MapLoadResult::Status::Whole || result.status == MapLoadResult::Status::Partial) {
+        const size_t dropped = doc.dropPatchesOverBudget(tessN, tessM);
+        if (dropped && result.status == MapLoadResult::Status::Whole) {
+            result.status = MapLoadResult::Status::Partial;
+            result.problem = MapLoadResult::Problem::PatchBudget;
+            result.value = static_cast<unsigned>(dropped);
+        }
+    }
+    return result;
 }

@@ -203,6 +203,7 @@ bool insertPrefab(MapDocument& target, const std::string& path, int tessN, int t
     world.setKey("classname", "worldspawn");
     temp.appendEntity(world);
     if (!temp.load(path)) return false;
+    temp.dropPatchesOverBudget(tessN, tessM);
     temp.retessellatePatches(tessN, tessM);
     target.mergeDocument(temp);
     return true;

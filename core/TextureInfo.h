@@ -19,5 +19,6 @@ struct TextureInfo {
     std::string surface;                   // free text; "lite..." light definitions
     int32_t flags = 0;
 
+    bool operator==(const TextureInfo&) const = default;
     bool isDetail() const { return (flags & kDetailFlag) != 0; }
 };

@@ -75,7 +75,9 @@ PickResult clickSelect(Selection& selection, const Vector3& origin, const Vector
             if (mesh && hit.edge >= 0) flag = &mesh->edges[hit.edge].selected;
             break;
     }
-    if (flag) clickOn(selection, *flag, counter, modifiers);
-    else if (!modifiers.shift && !modifiers.ctrl) selection.clearAll();
+    if (flag) {
+        clickOn(selection, *flag, counter, modifiers);
+        doc.touchSelection();
+    } else if (!modifiers.shift && !modifiers.ctrl) selection.clearAll();
     return hit;
 }

@@ -241,3 +241,52 @@ void set_selected_mesh_name(MapDocument& document, const std::string& name) {
         for (Mesh& m : e.meshes)
             if (m.selected) m.name = name.substr(0, Mesh::kMaxNameLength);
 }
+
+namespace {
+template <class DocumentT, class Visit>
+void forEachSelectedTriangle(DocumentT& document, Visit visit) {
+    for (auto& e : document.entities)
+        for (auto& m : e.meshes)
+            for (auto& t : m.triangles)
+                if (t.selected && t.v[0] < m.vertices.size() && t.v[1] < m.vertices.size() && t.v[2] < m.vertices.size())
+                    visit(m, t);
+}
+}  // namespace
+
+std::vector<TexPair> selectedTriangleTexCoords(const MapDocument& document) {
+    std::vector<TexPair> st;
+    forEachSelectedTriangle(document, [&](const Mesh&, const MeshTriangle& t) { st.insert(st.end(), t.st, t.st + 3); });
+    return st;
+}
+
+std::vector<Vector3> selectedTrianglePositions(const MapDocument& document) {
+    std::vector<Vector3> positions;
+    forEachSelectedTriangle(document, [&](const Mesh& m, const MeshTriangle& t) {
+        for (uint32_t v : t.v) positions.push_back(m.vertices[v].position);
+    });
+    return positions;
+}
+
+int writeSelectedTriangleTexCoords(MapDocument& document, const std::vector<TexPair>& st) {
+    size_t at = 0;
+    int written = 0;
+    forEachSelectedTriangle(document, [&](Mesh&, MeshTriangle& t) {
+        if (at + 3 > st.size()) return;
+        for (int k = 0; k < 3; ++k) t.st[k] = st[at++];
+        ++written;
+    });
+    return written;
+}
+
+int meshesWithSelectedTriangles(const MapDocument& document, const Mesh** last) {
+    int count = 0;
+    for (const Entity& e : document.entities)
+        for (const Mesh& m : e.meshes)
+            for (const MeshTriangle& t : m.triangles)
+                if (t.selected) {
+                    ++count;
+                    if (last) *last = &m;
+                    break;
+                }
+    return count;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Brush.h"
 #include "core/MapDocument.h"
@@ -41,6 +42,15 @@ enum class ExtrudeMode : int { TriangleBorders = 0, Edges = 1 };
 // Extrudes the selected edges or the selected triangles of every mesh by vector in steps parts.
 // Returns the edges or triangles pulled; nothing for a zero vector or steps outside 1..256.
 int extrude(MapDocument& document, const Vector3& vector, int steps, ExtrudeMode mode, const TextureInfo& current);
+
+// The UV editor's walk over the selected triangles of every mesh, in document order (entity, mesh,
+// triangle): their texture coordinates and corner positions, three per triangle.
+std::vector<TexPair> selectedTriangleTexCoords(const MapDocument& document);
+std::vector<Vector3> selectedTrianglePositions(const MapDocument& document);
+// Writes the coordinates back along the same walk; returns the triangles written.
+int writeSelectedTriangleTexCoords(MapDocument& document, const std::vector<TexPair>& st);
+// The meshes holding selected triangles; the last one found in only when given.
+int meshesWithSelectedTriangles(const MapDocument& document, const Mesh** last = nullptr);
 
 // The name of the last selected mesh (at most 64 characters) into name; returns the number of
 // selected meshes.

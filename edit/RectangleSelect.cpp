@@ -137,4 +137,5 @@ void rectangleSelect(Selection& selection, const Vector3& cornerA, const Vector3
         objects.max += Vector3{g, g, g};
     }
     RectangleScan(selection, rect, objects, modifiers).run();
+    selection.document.touchSelection();
 }

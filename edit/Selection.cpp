@@ -66,6 +66,7 @@ void Selection::clearObjectFlags() {
         for (Patch& p : e.patches)
             for (PatchPoint& c : p.points) c.selected = 0;
     brushCount = entityCount = meshCount = patchCount = 0;
+    document.touchSelection();
 }
 
 void Selection::clearAll() {
@@ -77,6 +78,7 @@ void Selection::clearFaces() {
     for (Entity& e : document.entities)
         for (Brush& b : e.brushes)
             for (Face& f : b.faces) f.selected = 0;
+    document.touchSelection();
 }
 
 void Selection::facesFromBrushes() {

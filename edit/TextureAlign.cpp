@@ -3,10 +3,9 @@
 #include <functional>
 
 #include "core/TextureResolver.h"
+#include "edit/PatchEdit.h"
 
 namespace {
-constexpr int kDefaultTextureSize = 64;
-
 void forEachFace(MapDocument& document, FaceScope scope, const std::function<void(Face&)>& action) {
     for (Entity& e : document.entities)
         for (Brush& b : e.brushes) {
@@ -90,9 +89,8 @@ void projectTriangleTexture(const Mesh& mesh, MeshTriangle& triangle, const Text
 }
 
 void applyParametersToPatch(Patch& patch, const TextureInfo& settings, int tessN, int tessM) {
-    int w = kDefaultTextureSize, h = kDefaultTextureSize;
-    if (!textureResolver().size(patch.textureSlot, w, h) || w <= 0 || h <= 0) w = h = kDefaultTextureSize;
-    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    float W = 0.0f, H = 0.0f;
+    patchTextureSize(patch, W, H);
     for (PatchPoint& p : patch.points) {
         if (settings.uScale != 0.0f) p.s = p.s / settings.uScale + settings.uOffset / W;
         if (settings.vScale != 0.0f) p.t = p.t / settings.vScale + settings.vOffset / H;

@@ -10,6 +10,7 @@ struct MeshVertex {
     Vector3 position;
     uint8_t selected = 0;
     uint8_t marked = 0;  // work flag of the transforms
+    bool operator==(const MeshVertex&) const = default;
 };
 
 struct TexPair {
@@ -24,12 +25,14 @@ struct MeshTriangle {
     Vector3 normal;
     uint8_t selected = 0;
     uint8_t work = 0;
+    bool operator==(const MeshTriangle&) const = default;
 };
 
 struct MeshEdge {
     uint32_t v[2] = {0, 0};
     uint32_t spare = 0;
     uint8_t selected = 0;
+    bool operator==(const MeshEdge&) const = default;
 };
 
 // Triangle mesh: entity meshes, patch tessellations and the loose-vertex list.
@@ -51,6 +54,7 @@ struct Mesh {
     std::string name;
 
     // Index of an existing vertex within kWeldDistance, else of a new unselected one.
+    bool operator==(const Mesh&) const = default;
     uint32_t addVertex(const Vector3& position);
     // Appends the triangle and its three sides as edges (each undirected pair once).
     MeshTriangle& addTriangle(const MeshTriangle& triangle);

@@ -12,6 +12,7 @@ struct PatchPoint {
     uint8_t selected = 0;
     float lightmapS = 0.0f, lightmapT = 0.0f;
 
+    bool operator==(const PatchPoint&) const = default;
     Vector3 position() const { return {x, y, z}; }
     void setPosition(const Vector3& p) { x = p.x; y = p.y; z = p.z; }
 };
@@ -34,6 +35,7 @@ struct Patch {
     Mesh mesh;  // tessellation, rebuilt from the control points
     int lightmapNumber = 0;
 
+    bool operator==(const Patch&) const = default;
     PatchPoint& at(int row, int column) { return points[static_cast<size_t>(row) * columns + column]; }
     const PatchPoint& at(int row, int column) const {
         return points[static_cast<size_t>(row) * columns + column];

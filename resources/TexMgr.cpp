@@ -85,9 +85,15 @@ int TexMgr::load(const std::string& relativePath) {
     int handle = firstFreeSlot();
     if (handle < 0) return -1;
     std::string full = withSlashes(options_.basepath + "/" + relativePath);
+    // A map names a missing texture on every face that uses it: one line for it is enough.
+    if (auto known = missing_.find(full); known != missing_.end()) {
+        ++known->second;
+        return -1;
+    }
     std::optional<ImageCache::View> image = cache_.get(full);
     if (!image) {
         resourceLog("TEXMGR: File not found [%s]", full.c_str());
+        missing_.emplace(full, 1);
         return -1;
     }
     // The cache keeps blue, green, red; the texture is made from red, green, blue.
@@ -109,6 +115,16 @@ int TexMgr::loadDirect(const std::string& fullPath) {
     }
     fillSlot(handle, fullPath, true, image->pixels.data(), image->width, image->height, image->channels);
     return handle;
+}
+
+int TexMgr::reportMissing() {
+    const int files = static_cast<int>(missing_.size());
+    if (files == 0) return 0;
+    long requests = 0;
+    for (const auto& entry : missing_) requests += entry.second;
+    resourceLog("TEXMGR: %d textures not found, asked for %ld times", files, requests);
+    missing_.clear();
+    return files;
 }
 
 void TexMgr::freeSlot(int handle) {

@@ -33,8 +33,13 @@ public:
     // Replaces the GPU side (null: no drawing); existing textures are not moved.
     void setGpu(TextureGpu* gpu);
 
-    // Texture path relative to basepath; shares a slot with an equal path. -1 when it cannot load.
+    // Texture path relative to basepath; shares a slot with an equal path. -1 when it cannot load:
+    // a missing file is logged the first time it is asked for, then only counted, until
+    // reportMissing.
     int load(const std::string& relativePath);
+    // At the end of a load: one line with how many missing files were asked for how many times
+    // (none when nothing was missing); then they are looked for afresh. Returns the files' count.
+    int reportMissing();
     // A TGA file by its full path into an unshared slot (entity icons).
     int loadDirect(const std::string& fullPath);
     void release(int handle);
@@ -76,4 +81,5 @@ private:
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> sharedByPath_;
     uint64_t generation_ = 0;
+    std::unordered_map<std::string, int> missing_;  // full path -> times asked for
 };

@@ -1,6 +1,27 @@
 #include "tools/ToolContext.h"
 
+#include "edit/Editor.h"
 #include "edit/Selection.h"
+
+void ToolContext::edit(const std::string& caption, const std::function<void()>& change,
+                       const std::vector<const void*>& also) const {
+    if (editor != nullptr) editor->transaction(caption, change, Editor::Reach::Selection, also);
+    else change();
+}
+
+void ToolContext::beginDrag(const std::string& caption) const {
+    if (editor != nullptr) editor->beginDrag(caption);
+}
+
+void ToolContext::dragTo(const std::function<void()>& change) const {
+    if (editor != nullptr) editor->dragTo(change);
+    else change();
+}
+
+void ToolContext::endDrag() const {
+    // A new step changes the undo items and the status fields.
+    if (editor != nullptr && editor->endDrag()) refreshViewsAndStatus();
+}
 
 float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <functional>
 
+#include <string>
+#include <vector>
+
 #include "core/Vector3.h"
 #include "tools/ToolState.h"
 
 struct Entity;
 struct TextureInfo;
+class Editor;
 class Prompt;
 class Selection;
 
@@ -36,8 +40,18 @@ struct ToolContext {
     ToolState state;
     Selection* selection = nullptr;  // without it nothing but the region changes
     Prompt* prompt = nullptr;        // the cut tool's refusal; without it the cut is not tried
+    Editor* editor = nullptr;        // records the tools' edits; without it they are not undoable
     ToolHooks hooks;
 
+    // Runs an edit of the document as one undo step (directly without an editor).
+    // `also`: objects changed besides the selection (see Editor::transaction).
+    void edit(const std::string& caption, const std::function<void()>& change,
+              const std::vector<const void*>& also = {}) const;
+    // A drag of the selection: one undo step from press to release, each move applied to the
+    // state at the press (directly without an editor).
+    void beginDrag(const std::string& caption) const;
+    void dragTo(const std::function<void()>& change) const;
+    void endDrag() const;
     float gridSize() const;
     void invalidateViews() const;
     void refreshViewsAndStatus() const;

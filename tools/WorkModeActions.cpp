@@ -37,7 +37,18 @@ void textureClick(ToolContext& tools, const Vector3& origin, const Vector3& dire
     click.orientation = static_cast<TextureOrientation>(std::clamp(s.textureOrientation, 0, 2));
     click.viewDirection = tools.viewDirection();
     click.modifiers = keys;
-    textureModeClick(selection, pick, s.currentTexture, click);
+    // The clicked object changes whether it is selected or not.
+    std::vector<const void*> clicked;
+    if (pick.owner >= 0 && static_cast<size_t>(pick.owner) < selection.document.entities.size()) {
+        const Entity& owner = selection.document.entities[static_cast<size_t>(pick.owner)];
+        auto add = [&clicked](const auto& list, int i) {
+            if (i >= 0 && static_cast<size_t>(i) < list.size()) clicked.push_back(&list[static_cast<size_t>(i)]);
+        };
+        add(owner.brushes, pick.brush);
+        add(owner.meshes, pick.mesh);
+        add(owner.patches, pick.patch);
+    }
+    tools.edit("Doku", [&] { textureModeClick(selection, pick, s.currentTexture, click); }, clicked);
     if ((op == TextureOp::PickTexture || op == TextureOp::PickParameters) && onFace && tools.hooks.texturePanelChanged)
         tools.hooks.texturePanelChanged();
 }
@@ -47,7 +58,7 @@ void placeEntityFromDialog(ToolContext& tools) {
     Entity* keys = tools.hooks.newPointEntityDialog();
     if (keys == nullptr) return;
     keys->setOrigin(tools.state.regionAnchor);
-    tools.selection->document.appendEntity(*keys);
+    tools.edit("Entity yerlestirme", [&] { tools.selection->document.appendEntity(*keys); });
 }
 
 }  // namespace
@@ -79,8 +90,10 @@ void CommitRegion(ToolContext& tools, char depthAxis, const Modifiers& keys) {
         case kWorkPlaceBrush: PlaceBoxBrush(tools, s.regionAnchor, s.regionCorner, s.currentTexture); break;
         case kWorkCut:
             if (tools.prompt != nullptr)
-                clipSelection(*tools.selection, s.regionAnchor, s.regionCorner, depth, static_cast<CutSide>(s.cutSide),
-                              *tools.prompt);
+                tools.edit("Kesme", [&] {
+                    clipSelection(*tools.selection, s.regionAnchor, s.regionCorner, depth,
+                                  static_cast<CutSide>(s.cutSide), *tools.prompt);
+                });
             break;
         default: break;
     }
@@ -110,7 +123,7 @@ bool PlaceBoxBrush(ToolContext& tools, const Vector3& a, const Vector3& b, const
     }
     resolveFaceTextures(brush);
     brush.colour = randomBrushColour();  // a new brush is neither selected nor marked
-    tools.selection->document.world().addBrush(brush);
+    tools.edit("Brush yerlestirme", [&] { tools.selection->document.world().addBrush(brush); });
     return true;
 }
 

@@ -67,6 +67,20 @@ bool OrthoCamera::navigate(bool left, bool right, int dx, int dy) {
     return false;
 }
 
+bool OrthoCamera::zoomAround(int x, int y, int width, int height, float pixels) {
+    const float next = std::clamp(scale + kZoomPerPixel * pixels, kMinScale, kMaxScale);
+    if (next == scale) return false;
+    const int r = rightAxis(), u = upAxis();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
+    // The point under the cursor, unsnapped, before and after.
+    const float pr = centre[r] + (fx - halfW) * scale, pu = centre[u] + (halfH - fy) * scale;
+    scale = next;
+    centre[r] = pr - (fx - halfW) * scale;
+    centre[u] = pu - (halfH - fy) * scale;
+    return true;
+}
+
 Vector3 PerspectiveCamera::direction() const {
     return {std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw), std::sin(pitch)};
 }

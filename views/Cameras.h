@@ -37,6 +37,9 @@ struct OrthoCamera {
 
     // Space held: left pans (with or without right), right alone zooms. True when the camera changed.
     bool navigate(bool left, bool right, int dx, int dy);
+    // The mouse wheel: the zoom of a right-button drag of `pixels` (down, positive, zooms out),
+    // keeping the world point under client pixel (x, y) where it is. True when the camera changed.
+    bool zoomAround(int x, int y, int width, int height, float pixels);
 };
 
 // Camera of the perspective view.

@@ -82,6 +82,8 @@ void GlViewWidget::doneCurrent() {
     if (context_ != nullptr) context_->doneCurrent();
 }
 
+QWindow* GlViewWidget::nativeWindow() const { return surface_; }
+
 void GlViewWidget::redraw() {
     // Posted below the input events: every mouse move already queued is handled before the frame,
     // so a slow paint shows where the hand is now and never leaves a queue of frames behind it.
@@ -91,12 +93,14 @@ void GlViewWidget::redraw() {
 }
 
 void GlViewWidget::paintToWindow() {
+    const bool asked = updatePending_;
     updatePending_ = false;
     if (!surface_->isExposed() || !ensureContext()) return;
     context_->makeCurrent(surface_);
     paintGL();
     context_->swapBuffers(surface_);
     ++framesPainted_;
+    if (asked) ++framesRedrawn_;
 }
 
 QImage GlViewWidget::grabFramebuffer() {

@@ -24,8 +24,13 @@ public:
     void doneCurrent();
     // Paints a frame and reads it back (top row first) without showing it.
     QImage grabFramebuffer();
-    // Frames painted into the window since creation (for telling what a change repainted).
+    // Frames painted into the window since creation, and those of them that redraw asked for
+    // (the rest the window system asked for, uncovering the window), for telling what a change
+    // repainted.
     int framesPainted() const { return framesPainted_; }
+    int framesRedrawn() const { return framesRedrawn_; }
+    // The native window the view draws into and its input arrives at.
+    QWindow* nativeWindow() const;
     // Schedules a repaint of the native window (QWidget::update does not).
     void redraw();
 
@@ -48,5 +53,5 @@ private:
     QOpenGLContext* context_ = nullptr;
     bool initialized_ = false;
     bool updatePending_ = false;
-    int framesPainted_ = 0;
+    int framesPainted_ = 0, framesRedrawn_ = 0;
 };

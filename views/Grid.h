@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 #include "core/Vector3.h"
 
 class ViewFont;
@@ -19,3 +20,23 @@ void drawGrid(int width, int height, float spacing, float cx, float cy, float sc
 
 // A grid coordinate as its label shows it ("%.1f", whatever the process locale).
 std::string gridLabel(float value);
+
+// One line of a grid family across one axis: its index (0 is the axis), world value and pixel
+// offset from the middle of the client area.
+struct GridLine {
+    int index;
+    float value;
+    int offset;
+};
+// The lines of spacing g across a client extent whose middle shows world coordinate c at scale s.
+std::vector<GridLine> gridLines(int extent, float g, float c, float s);
+
+struct GridLabel {
+    int position;  // client x of a label on the top edge; pixels above the middle on the left edge
+    std::string text;
+};
+// The labels drawn along the top edge (lines across the width w) and the left edge (lines across
+// the height h): each one where the running-sum spacing rule lets it, and never over the previous
+// one on its edge, whose text is charAdvance pixels a character wide and rowHeight pixels high.
+std::vector<GridLabel> topGridLabels(const std::vector<GridLine>& lines, int w, int charAdvance);
+std::vector<GridLabel> leftGridLabels(const std::vector<GridLine>& lines, int h, int rowHeight);

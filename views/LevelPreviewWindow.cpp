@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
+#include <QKeyEvent>
+#include <fstream>
 
 #include "core/Console.h"
 #include "resources/ResourceLog.h"
@@ -14,6 +16,7 @@
 #include "views/GlTextureBackend.h"
 #include "views/LevelPreviewDraw.h"
 #include "views/LevelPreviewPages.h"
+#include "views/LevelPreviewStart.h"
 #include "views/ViewFormat.h"
 
 namespace {
@@ -36,6 +39,7 @@ LevelPreviewSurface::LevelPreviewSurface(LevelPreviewWindow& window) : QOpenGLWi
     setObjectName(QStringLiteral("ctl%1").arg(LevelPreviewWindow::kSurfaceControl));
     setFormat(viewSurfaceFormat());
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);  // the keyboard flies the camera
     setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
 }
 
@@ -56,9 +60,20 @@ void LevelPreviewSurface::initializeGL() {
 
 void LevelPreviewSurface::paintGL() { window_.renderFrame(); }
 
-void LevelPreviewSurface::mousePressEvent(QMouseEvent* event) { window_.mouseButton(event->button(), true); }
+void LevelPreviewSurface::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    window_.mouseButton(event->button(), true, at.x(), at.y());
+}
 
-void LevelPreviewSurface::mouseReleaseEvent(QMouseEvent* event) { window_.mouseButton(event->button(), false); }
+void LevelPreviewSurface::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    window_.mouseButton(event->button(), false, at.x(), at.y());
+}
+
+void LevelPreviewSurface::keyPressEvent(QKeyEvent* event) {
+    if (!window_.flightKey(event->key(), event->modifiers().testFlag(Qt::ShiftModifier)))
+        QOpenGLWidget::keyPressEvent(event);
+}
 
 void LevelPreviewSurface::mouseMoveEvent(QMouseEvent* event) {
     window_.mouseMoved(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
@@ -121,6 +136,9 @@ LevReadResult LevelPreviewWindow::load(const std::string& levPath) {
     LevReadResult result = read_lev_file(levPath, level_);
     for (const std::string& line : level_.log) log(line);
     if (!result.ok()) return result;
+    // Inside the level from the start, not outside it where only flying gets in.
+    std::ifstream text(levPath, std::ios::binary);
+    camera = levelStartCamera(text, level_, camera);
     loadMaterials();
     writePageCopies();
     applyTextureCoordinates();
@@ -208,11 +226,32 @@ void LevelPreviewWindow::warpCursorToMiddle() {
     QCursor::setPos(surface_->mapToGlobal(QPoint(lastMouseX, lastMouseY)));
 }
 
-void LevelPreviewWindow::mouseButton(Qt::MouseButton button, bool down) {
+void LevelPreviewWindow::mouseButton(Qt::MouseButton button, bool down, int x, int y) {
     if (button == Qt::LeftButton) leftDown = down;
     else if (button == Qt::RightButton) rightDown = down;
     else return;
+    // The first drag measures from the press, not from wherever the last move was (or 0, 0).
+    if (down) {
+        lastMouseX = x;
+        lastMouseY = y;
+    }
     surface_->update();
+}
+
+bool LevelPreviewWindow::flightKey(int key, bool fast) {
+    Vector3 forward, up, right;
+    camera.basis(forward, up, right);
+    Vector3 along;
+    switch (key) {
+        case Qt::Key_W: case Qt::Key_Up: along = forward; break;
+        case Qt::Key_S: case Qt::Key_Down: along = forward * -1.0f; break;
+        case Qt::Key_D: case Qt::Key_Right: along = right; break;
+        case Qt::Key_A: case Qt::Key_Left: along = right * -1.0f; break;
+        default: return false;
+    }
+    camera.position += along * (kFlightStep * (fast ? kFastFlight : 1.0f));
+    surface_->update();
+    return true;
 }
 
 void LevelPreviewWindow::mouseMoved(int x, int y) {

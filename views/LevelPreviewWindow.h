@@ -26,6 +26,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LevelPreviewWindow& window_;
@@ -71,9 +72,15 @@ public:
 
     // Draws one frame into the current context (the surface's paint).
     void renderFrame();
+    // Units the camera flies per key press (W/A/S/D or the arrow keys), and the factor of Shift.
+    static constexpr float kFlightStep = 16.0f;
+    static constexpr float kFastFlight = 4.0f;
+
     // What the surface passes on; coordinates are the surface's.
-    void mouseButton(Qt::MouseButton button, bool down);
+    void mouseButton(Qt::MouseButton button, bool down, int x, int y);
     void mouseMoved(int x, int y);
+    // Keyboard flight: forward, back and sideways along the camera; false for any other key.
+    bool flightKey(int key, bool fast);
     // The surface's context now exists and is current.
     void contextReady();
     // The surface's context is going away and is current: every OpenGL object is deleted.

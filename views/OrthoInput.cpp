@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <cstdio>
 
 #include "core/MapDocument.h"
@@ -66,7 +67,8 @@ void OrthoView::createPointEntityAt(const Vector3& p, const std::string& classNa
         case kViewXZ: if (shared_.viewXY) origin.y = shared_.viewXY->camera.centre.y; break;
         default: if (shared_.viewXZ) origin.z = shared_.viewXZ->camera.centre.z; break;
     }
-    addPointEntity(*shared_.document, shared_.entDefs, origin, className);
+    shared_.tools.edit("Entity yerlestirme",
+                       [&] { addPointEntity(*shared_.document, shared_.entDefs, origin, className); });
     shared_.tools.refreshViewsAndStatus();
 }
 
@@ -108,11 +110,28 @@ void OrthoView::dragOrHover(int x, int y) {
         return;
     }
     setViewCursor(handleCursor(hits_, skew, s.workMode));
-    if (!dragHandle(tools, frame(), hits_, x, y, skew)) return;
-    // The selection follows the box on every move.
-    if (s.regionState == ToolState::kRegionSelectionBounds && tools.selection != nullptr)
-        resizeSelection(*tools.selection, s.regionAnchor, s.regionCorner);
+    bool moved = false;
+    // Each move starts again from the selection at the press, so nothing builds up.
+    tools.dragTo([&] {
+        moved = dragHandle(tools, frame(), hits_, x, y, skew);
+        // The selection follows the box on every move.
+        if (moved && s.regionState == ToolState::kRegionSelectionBounds && tools.selection != nullptr)
+            resizeSelection(*tools.selection, s.regionAnchor, s.regionCorner);
+    });
+    if (!moved) return;
     tools.invalidateViews();
+}
+
+// One notch of the wheel zooms as a right-button drag of this many pixels does.
+constexpr float kWheelNotchPixels = 5.0f;
+constexpr float kWheelNotch = 120.0f;  // angle delta of one notch
+
+void OrthoView::wheelEvent(QWheelEvent* event) {
+    // Turning the wheel away zooms in, as dragging up does.
+    const float pixels = -static_cast<float>(event->angleDelta().y()) / kWheelNotch * kWheelNotchPixels;
+    const QPoint at = event->position().toPoint();
+    if (camera.zoomAround(at.x(), at.y(), width(), height(), pixels)) redraw();
+    event->accept();
 }
 
 void OrthoView::mousePressEvent(QMouseEvent* event) {
@@ -136,7 +155,8 @@ void OrthoView::leftPress(int x, int y, const QPoint& screen) {
         if (shared_.setSplitCentre) shared_.setSplitCentre(screen.x(), screen.y());
     } else if (shared_.isKeyDown('K')) {
         if (shared_.selectionKind == kSelectVertices && shared_.document != nullptr) {
-            shared_.document->looseVertices.addVertex(screenToWorld(x, y));
+            const Vector3 point = screenToWorld(x, y);
+            tools.edit("Nokta ekleme", [&] { shared_.document->looseVertices.addVertex(point); });
             shared_.redrawAll();
         } else if (shared_.showImportantMessage) {
             shared_.showImportantMessage(kVerticesOnlyText);
@@ -155,6 +175,9 @@ void OrthoView::leftPress(int x, int y, const QPoint& screen) {
                 } else if (s.workMode == kWorkCut && hits_.cut == 2) {
                     s.cutSide = static_cast<int>(nextCutSide(static_cast<CutSide>(s.cutSide)));
                     tools.refreshViewsAndStatus();
+                } else {
+                    const bool skew = shared_.options != nullptr && shared_.options->handleskew;
+                    tools.beginDrag(hits_.centre >= 0 ? "Tasima" : (skew && hits_.edge >= 0 ? "Egme" : "Boyutlandirma"));
                 }
                 break;
             }
@@ -184,6 +207,7 @@ void OrthoView::leftRelease(int x, int y) {
     }
     hits_ = HandleHits{};
     confined_ = false;
+    tools.endDrag();
 }
 
 void OrthoView::openContextMenu(int x, int y, const QPoint& screen) {

@@ -45,6 +45,7 @@ ViewFont::ViewFont() {
     const int cellWidth = metrics.maxWidth() + 2;
     const int cellHeight = metrics.height();
     const int descent = metrics.descent();
+    charAdvance_ = metrics.horizontalAdvance(QLatin1Char('0'));
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < kCharCount; ++i) {

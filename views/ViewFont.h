@@ -17,11 +17,14 @@ public:
 
     unsigned int fontBase() const { return fontBase_; }
     bool valid() const { return fontBase_ != 0; }
+    // How far the raster position moves per character (the face is fixed-pitch).
+    int charAdvance() const { return charAdvance_; }
     // Calls the lists for the bytes of text at the current raster position; bytes outside 32..127 are skipped.
     void callText(const std::string& text) const;
 
 private:
     unsigned int fontBase_ = 0;
+    int charAdvance_ = 0;
 };
 
 // Writes text at client pixel (x, y) measured from the top-left corner of a width x height client

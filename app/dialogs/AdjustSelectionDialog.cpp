@@ -64,6 +64,7 @@ void reselectLines(Selection& selection, const std::vector<std::string>& lines) 
         }
     }
     selection.recount();
+    selection.document.touchSelection();
 }
 
 AdjustSelectionDialog::AdjustSelectionDialog(const MapDocument& document, QWidget* parent) : QDialog(parent) {

@@ -119,7 +119,14 @@ ShapeBuilderDialog::ShapeBuilderDialog(Platform& platform, ShapeBuilderHooks hoo
     layout->addLayout(right);
 
     connect(list_, &QComboBox::activated, this, [this](int index) { chooseShape(static_cast<ShapeKind>(index)); });
-    connect(apply, &QPushButton::clicked, this, [this] { applyFields(); });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        applyFields();
+        if (preview_.ok()) return;
+        // An empty preview says nothing of why: the refusal placing gives, or failing that the
+        // preview's own (a shape may fit the region but not the small preview box).
+        const ShapeBuild placing = buildShape(shape_, values(), hooks_.boxMin, hooks_.boxMax, hooks_.texture);
+        refuse(placing.ok() ? preview_.refusal : placing.refusal);
+    });
     connect(reset, &QPushButton::clicked, this, [this] { resetCamera(); });
     for (QSlider* slider : {yaw_, pitch_, distance_})
         connect(slider, &QSlider::valueChanged, view_, [this] { view_->update(); });
@@ -171,10 +178,14 @@ void ShapeBuilderDialog::resetCamera() {
     view_->update();
 }
 
+void ShapeBuilderDialog::refuse(const std::string& why) {
+    platform_.messageBox(this, why, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+}
+
 bool ShapeBuilderDialog::place() {
     ShapeBuild build = buildShape(shape_, values(), hooks_.boxMin, hooks_.boxMax, hooks_.texture);
     if (!build.ok()) {
-        platform_.messageBox(this, build.refusal, kCaption, MessageIcon::Warning, MessageButtons::Ok);
+        refuse(build.refusal);
         return false;
     }
     if (hooks_.place) hooks_.place(std::move(build.brushes));

@@ -66,6 +66,8 @@ public:
 
 private:
     Platform& platform_;
+    void refuse(const std::string& why);
+
     ShapeBuilderHooks hooks_;
     ShapeKind shape_ = ShapeKind::Cylinder;
     ShapeBuild preview_;

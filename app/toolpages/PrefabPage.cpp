@@ -101,13 +101,18 @@ void PrefabPage::insertChosen() {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return;
     Selection& selection = *context_.tools->selection;
-    selection.clearAll();
-    // A prefab that cannot be read is passed over without a word.
-    if (!insertPrefab(selection.document, path, selection.settings.patchTessN, selection.settings.patchTessM))
-        return;
-    selection.recount();
-    const bool inserted = selection.brushCount + selection.entityCount + selection.meshCount + selection.patchCount > 0;
-    if (inserted && context_.placeSelection) context_.placeSelection();
+    bool read = false;
+    context_.tools->edit("Prefab ekleme", [&] {
+        selection.clearAll();
+        // A prefab that cannot be read is passed over without a word.
+        read = insertPrefab(selection.document, path, selection.settings.patchTessN, selection.settings.patchTessM);
+        if (!read) return;
+        selection.recount();
+        const bool inserted =
+            selection.brushCount + selection.entityCount + selection.meshCount + selection.patchCount > 0;
+        if (inserted && context_.placeSelection) context_.placeSelection();
+    });
+    if (!read) return;
     refresh();
 }
 

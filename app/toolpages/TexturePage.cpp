@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/toolpages/FieldNumbers.h"
+#include "app/toolpages/PageControls.h"
 #include "app/toolpages/PageLayout.h"
 #include "app/toolpages/TexturePreview.h"
 #include "edit/Selection.h"
@@ -32,16 +33,6 @@ constexpr int kScaleSpinLimit = 9999;  // a typed scale moves its spin at most t
 
 QString name(int control) { return QString("ctl%1").arg(control); }
 
-// An up-down control: only the arrows show, the field beside it holds the value.
-class ArrowSpin : public QSpinBox {
-public:
-    explicit ArrowSpin(QWidget* parent) : QSpinBox(parent) {
-        lineEdit()->hide();
-        setFixedWidth(20);
-        setFocusPolicy(Qt::NoFocus);
-    }
-};
-
 // "%d" of the value truncated toward zero; values past the int range show its ends.
 QString truncatedText(float value) {
     const double limited = std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0);
@@ -53,15 +44,6 @@ int scaleSpinPosition(float scale) {
     const double position = std::clamp(static_cast<double>(scale) * 100.0 + 0.5, -double(kScaleSpinLimit),
                                        double(kScaleSpinLimit));
     return static_cast<int>(position);
-}
-
-template <typename Items>
-QMenu* makeMenu(const char* objectName, const Items& items, QWidget* parent, const std::function<void(int)>& chosen) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(objectName);
-    for (int i = 0; i < static_cast<int>(std::size(items)); ++i)
-        QObject::connect(menu->addAction(items[i]), &QAction::triggered, parent, [chosen, i] { chosen(i); });
-    return menu;
 }
 }  // namespace
 
@@ -169,8 +151,8 @@ TexturePage::TexturePage(const ToolPageContext& context, QWidget* parent) : Tool
     orientation_ = new QPushButton(this);
     orientation_->setObjectName(name(kTexOrientation));
     orientation_->setToolTip("Desen modu 'yon uygulama' iken hangi yonun kullanilacagi");
-    operationMenu_ = makeMenu("menu198", kOperationItems, this, [this](int op) { setOperation(op); });
-    orientationMenu_ = makeMenu("menu201", kOrientationItems, this, [this](int o) { setOrientation(o); });
+    operationMenu_ = makePopupMenu("menu198", kOperationItems, this, [this](int op) { setOperation(op); });
+    orientationMenu_ = makePopupMenu("menu201", kOrientationItems, this, [this](int o) { setOrientation(o); });
     for (auto [button, menu] : {std::pair{operation_, operationMenu_}, std::pair{orientation_, orientationMenu_}}) {
         connect(button, &QPushButton::clicked, this,
                 [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, 0))); });
@@ -269,14 +251,15 @@ void TexturePage::applyToSelection() {
     TextureInfo& texture = context_.tools->state.currentTexture;
     readFields(texture);
     if (context_.tools->selection) {
-        applyTextureToSelection(context_.tools->selection->document, texture, scope());
+        context_.tools->edit("Doku",
+                             [&] { applyTextureToSelection(context_.tools->selection->document, texture, scope()); });
     }
     refresh();
 }
 
 void TexturePage::editSelection(void (*edit)(MapDocument&, FaceScope)) {
     if (!context_.tools || !context_.tools->selection) return;
-    edit(context_.tools->selection->document, scope());
+    context_.tools->edit("Doku hizalama", [&] { edit(context_.tools->selection->document, scope()); });
     refresh();
 }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Vector3.h"
+
 struct Bounds;
 class ImageCache;
 class QKeyEvent;
@@ -15,7 +17,7 @@ struct ToolContext;
 // Pages copy it; every pointer outlives the page.
 struct ToolPageContext {
     ToolContext* tools = nullptr;
-    const Options* options = nullptr;
+    Options* options = nullptr;  // pages with check boxes and sliders write their options
     ImageCache* imageCache = nullptr;
     const TexDir* texDir = nullptr;  // the shaders the texture page offers
     Platform* platform = nullptr;  // questions; without it nothing is overwritten
@@ -32,6 +34,10 @@ struct ToolPageContext {
     std::function<void(const std::string& text)> showImportantMessage;
     // Centres the four views on a box (the map tree's double click).
     std::function<void(const Bounds& box)> centreViews;
+    // The perspective camera's right and up vectors (the UV editor's "Pers" projection).
+    std::function<void(Vector3& right, Vector3& up)> perspectiveAxes;
+    // Sets one of the display options (the mesh page's check boxes).
+    std::function<void(bool Options::*option, bool on)> setOption;
     // A key pressed while a page has the focus and none of its fields took it.
     std::function<void(const QKeyEvent& event)> keyPressed;
 };

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "app/toolpages/MapTreePage.h"
+#include "app/toolpages/MeshPage.h"
+#include "app/toolpages/PatchPage.h"
 #include "app/toolpages/PrefabPage.h"
 #include "app/toolpages/TexturePage.h"
 #include "app/toolpages/TransformPage.h"
@@ -19,6 +21,8 @@ QWidget* createToolPage(int tab, const ToolPageContext& context, QWidget* parent
         case kTabTransform: return new TransformPage(context, parent);
         case kTabMapTree: return new MapTreePage(context, parent);
         case kTabPrefab: return new PrefabPage(context, parent);
+        case kTabMesh: return new MeshPage(context, parent);
+        case kTabPatch: return new PatchPage(context, parent);
         default: return new QWidget(parent);
     }
 }

@@ -143,13 +143,14 @@ QLineEdit* TransformPage::addField(int control, const char* text) {
 void TransformPage::rotate(char axis) {
     const auto degrees = readFieldFloat(angle_->text());
     if (!degrees || !context_.tools || !context_.tools->selection) return;
-    rotateSelection(*context_.tools->selection, axis, *degrees * kRadiansPerDegree);
+    context_.tools->edit("Dondurme",
+                         [&] { rotateSelection(*context_.tools->selection, axis, *degrees * kRadiansPerDegree); });
     refresh();
 }
 
 void TransformPage::mirror(char axis) {
     if (!context_.tools || !context_.tools->selection) return;
-    mirrorSelection(*context_.tools->selection, axis);
+    context_.tools->edit("Aynalama", [&] { mirrorSelection(*context_.tools->selection, axis); });
     refresh();
 }
 
@@ -160,7 +161,7 @@ void TransformPage::scale() {
     const Vector3 factors{std::max(percent->x, kSmallestScalePercent) / 100.0f,
                           std::max(percent->y, kSmallestScalePercent) / 100.0f,
                           std::max(percent->z, kSmallestScalePercent) / 100.0f};
-    scaleSelection(*context_.tools->selection, mask, factors);
+    context_.tools->edit("Olcekleme", [&] { scaleSelection(*context_.tools->selection, mask, factors); });
     refresh();
 }
 
@@ -168,7 +169,7 @@ void TransformPage::translate() {
     AxisMask mask{};
     const auto delta = readAxes(move_, moveAxis_, 0.0f, mask);
     if (!delta || !context_.tools || !context_.tools->selection) return;
-    moveSelection(*context_.tools->selection, *delta, mask);
+    context_.tools->edit("Tasima", [&] { moveSelection(*context_.tools->selection, *delta, mask); });
     refresh();
 }
 
@@ -184,6 +185,7 @@ void TransformPage::skew(int side) {
             break;
         }
     }
-    skewSelection(*context_.tools->selection, side, Vector3{shear[0], shear[1], shear[2]});
+    context_.tools->edit("Egme",
+                         [&] { skewSelection(*context_.tools->selection, side, Vector3{shear[0], shear[1], shear[2]}); });
     refresh();
 }

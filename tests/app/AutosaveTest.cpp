@@ -102,8 +102,8 @@ TEST_F(AutosaveTest, OnlyAWholeMapWithAnEntityIsOfferedForRecovery) {
             fs::last_write_time(folder() / file.name, time += std::chrono::minutes(1));
         }
         const std::optional<std::string> offered = newestRecoverableAutosave(folder().string());
-        if (!c.offered) EXPECT_FALSE(offered) << c.name;
-        else EXPECT_EQ(offered.value_or(""), (folder() / c.offered).string()) << c.name;
+        const std::string expected = c.offered ? (folder() / c.offered).string() : "";
+        EXPECT_EQ(offered.value_or(""), expected) << c.name;
     }
 }
 

@@ -116,9 +116,27 @@ TEST_F(ButtonBarTest, CheckBoxesShowAndToggleTheirOptions) {
     EXPECT_TRUE(globals->selection.settings.grabFromCenter);
 }
 
-TEST_F(ButtonBarTest, ConvertButtonsWaitForTheMeshTools) {
-    EXPECT_FALSE(control<QToolButton>(kBarBrushToMesh)->isEnabled());
-    EXPECT_FALSE(control<QToolButton>(kBarPatchToMesh)->isEnabled());
+TEST_F(ButtonBarTest, ConvertButtonsTurnTheSelectionIntoMeshesAndShowItsBounds) {
+    // Without a selected brush or patch nothing changes and the bar says why.
+    addBox({0, 0, 0}, {16, 16, 16});
+    control<QToolButton>(kBarBrushToMesh)->click();
+    EXPECT_EQ(message(), "Secili brush yok!");
+    control<QToolButton>(kBarPatchToMesh)->click();
+    EXPECT_EQ(message(), "Secili patch yok!");
+    EXPECT_TRUE(globals->document.world().meshes.empty());
+
+    addBox({32, 0, 0}, {48, 16, 16}, true);
+    const size_t brushes = globals->document.world().brushes.size();
+    control<QToolButton>(kBarBrushToMesh)->click();
+    EXPECT_EQ(globals->document.world().brushes.size(), brushes - 1);
+    ASSERT_EQ(globals->document.world().meshes.size(), 1u);
+    const Mesh& mesh = globals->document.world().meshes[0];
+    EXPECT_EQ(mesh.triangles.size(), 12u);
+    EXPECT_TRUE(mesh.selected);
+    EXPECT_EQ(globals->selection.meshCount, 1);
+    EXPECT_EQ(globals->selection.brushCount, 0);
+    EXPECT_EQ(shell->state.tools().regionState, ToolState::kRegionSelectionBounds);
+    EXPECT_EQ(shell->state.tools().regionAnchor, (Vector3{32, 0, 0}));
 }
 
 TEST_F(ButtonBarTest, ImportantMessageSoundsAndClearsAfterFiveSeconds) {

@@ -41,12 +41,12 @@ TEST_F(CommandsTest, ItemsAreEnabledExactlyWhereTheirOperationExists) {
                            kCmdEntityHtml,   kCmdMapInspector,    kCmdShaderGenerator, kCmdAbout,
                            kCmdGameCompile,  kCmdTryLev,          kCmdSettings,        kCmdShapeBuilder,
                            kCmdTextureBrowser, kCmdTextureReplace, kCmdImportStm,      kCmdImport3ds,
-                           kCmdExportCrb,    kCmdExportStm,       kCmdExport3ds};
+                           kCmdExportCrb,    kCmdExportStm,       kCmdExport3ds,       kCmdMeshTurnEdge,
+                           kCmdMeshSeparate, kCmdMeshFlip,        kCmdMeshExtrude,     kCmdMeshMakeTriangle,
+                           kCmdTerrainEditor};
     // Grayed by design, or waiting for dialogs and tools not built yet.
     const int disabled[] = {kCmdUndo,           kCmdRedo,         kCmdGroup,          kCmdUngroup,
-                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdMeshTurnEdge,
-                            kCmdMeshSeparate,   kCmdMeshFlip,     kCmdMeshExtrude,    kCmdMeshMakeTriangle,
-                            kCmdTerrainEditor,  kCmdGameKavak};
+                            kCmdHideSelected,   kCmdHideUnselected, kCmdShowAll,      kCmdGameKavak};
     for (int command : enabled)
         for (QAction* a : shell->menu().actions(command)) EXPECT_TRUE(a->isEnabled()) << command;
     for (int command : disabled) EXPECT_FALSE(action(command)->isEnabled()) << command;

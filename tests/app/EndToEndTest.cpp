@@ -10,9 +10,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QToolButton>
 
 #include "ShellFixture.h"
+#include "app/BarHosts.h"
+#include "app/ButtonBar.h"
 #include "app/dialogs/EntityDialog.h"
+#include "app/dialogs/ExtrudeDialog.h"
+#include "app/toolpages/ToolPages.h"
+#include "mesh/MeshBuilder.h"
 #include "edit/TextureAlign.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "views/OrthoView.h"
@@ -236,6 +243,89 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
         if (valueOf(e, "classname") == "isik_lamba" && valueOf(e, "_light") == "500") ++lights;
     EXPECT_EQ(lights, 2) << "the edited light and its pasted copy";
     EXPECT_EQ(valueOf(back.entities[0], "message"), "Ornek oda");
+}
+
+// Meshes in a session: a box brush turned into a mesh with the button bar, one of its top
+// triangles picked in the perspective view and pulled up with the mesh page's extrude dialog, the
+// map saved and read back.
+TEST_F(EndToEndTest, ABrushTurnedIntoAMeshAndExtrudedIsSavedAndReadBack) {
+    if (pers().contextFailed() || !pers().makeContextCurrent()) GTEST_SKIP() << "no OpenGL context";
+    const std::string saved = (dir / "mesh_oturum.map").string();
+    if (!shell->IsButtonBarShown()) shell->ShowButtonBar();
+    if (!shell->IsToolBarShown()) shell->ShowToolBar();
+    ASSERT_NE(shell->state.buttonBar, nullptr);
+    ASSERT_NE(shell->state.toolBar, nullptr);
+    xy().camera.centre = {1000, 1000, 2000};
+    shell->viewYZ()->camera.centre = {2000, 1000, 64};
+    shell->viewXZ()->camera.centre = {1000, -2000, 64};
+
+    // F3, a box from (960, 960) to (1024, 992), z 48 .. 64; F1 and a click select it.
+    keys(xy(), {Qt::Key_F3});
+    drag(xy(), pixelOf(xy(), {960, 960, 0}), pixelOf(xy(), {1024, 992, 0}));
+    keys(xy(), {Qt::Key_Return});
+    keys(xy(), {Qt::Key_F1});
+    click(xy(), pixelOf(xy(), {992, 976, 0}));
+    ASSERT_EQ(globals->selection.brushCount, 1);
+
+    // The button bar's brush-to-mesh button.
+    const size_t brushes = globals->document.world().brushes.size();
+    shell->state.buttonBar->findChild<QToolButton*>("ctl1035")->click();
+    ASSERT_EQ(globals->document.world().brushes.size(), brushes - 1);
+    ASSERT_EQ(globals->document.world().meshes.size(), 1u);
+    EXPECT_EQ(globals->document.world().meshes[0].triangles.size(), 12u);
+    snapshot("mesh_converted");
+
+    // F6 twice: triangles. A click from above picks one of the top two.
+    keys(xy(), {Qt::Key_F6});
+    keys(xy(), {Qt::Key_F6});
+    ASSERT_EQ(shell->state.view.selectionKind, kSelectTriangles);
+    pers().camera.position = {1000.0f - 57.97f, 970, 400};
+    pers().camera.yaw = 0.0f;
+    pers().camera.pitch = -1.4f;
+    pers().grabFramebuffer();
+    click(pers(), {pers().width() / 2 + 1, pers().height() / 2 + 1});
+    int picked = 0;
+    for (const MeshTriangle& t : globals->document.world().meshes[0].triangles) picked += t.selected ? 1 : 0;
+    ASSERT_EQ(picked, 1);
+
+    // The mesh page's "Uzat...": 32 up in two steps.
+    auto* tabs = shell->state.toolBar->findChild<QTabBar*>("toolTabs");
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(kTabMesh);
+    // The host's own docking buttons share numbers with the page's: look inside the page.
+    auto* page = shell->state.toolBar->findChild<QWidget*>("dlg191");
+    ASSERT_NE(page, nullptr);
+    auto* extrude = page->findChild<QPushButton*>("ctl1036");
+    ASSERT_NE(extrude, nullptr);
+    platform.realDialogs.insert(kExtrudeDialog);
+    const QString shown = driveModal(
+        [](QDialog& d) {
+            control<QLineEdit>(&d, kExtrudeZ)->setText("32");
+            control<QLineEdit>(&d, kExtrudeCount)->setText("2");
+            control<QPushButton>(&d, kControlOk)->click();
+        },
+        [&] { extrude->click(); });
+    EXPECT_EQ(shown, "dlg127");
+    EXPECT_EQ(importantMessageField(shell->state.buttonBar)->text().toStdString(), "");
+    const Mesh& pulled = globals->document.world().meshes[0];
+    ASSERT_EQ(pulled.triangles.size(), 12u + 2 * 6);
+    EXPECT_EQ(pulled.bounds.max.z, 96.0f);
+    snapshot("mesh_extruded");
+
+    // Ctrl+R, then the file read back holds the extruded mesh.
+    platform.fileAnswers = {saved};
+    keys(xy(), {Qt::Key_Control, Qt::Key_R});
+    ASSERT_EQ(shell->state.currentFileName, saved);
+    EXPECT_NE(readWholeFile(saved).find("meshDef2"), std::string::npos);
+    MapDocument back;
+    ASSERT_TRUE(back.load(saved));
+    ASSERT_EQ(back.world().meshes.size(), 1u);
+    const Mesh& read = back.world().meshes[0];
+    EXPECT_EQ(read.triangles.size(), 24u);
+    EXPECT_EQ(read.vertices.size(), pulled.vertices.size());
+    EXPECT_TRUE(meshIndicesValid(read));
+    EXPECT_NEAR(read.bounds.max.z, 96.0f, 0.01f);
+    EXPECT_NEAR(read.bounds.min.z, 48.0f, 0.01f);
 }
 
 }  // namespace

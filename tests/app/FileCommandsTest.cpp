@@ -108,12 +108,76 @@ TEST_F(FileCommandsTest, UnreadableFileIsReportedAndTheOpenMapStays) {
     }
 }
 
-TEST_F(FileCommandsTest, FileWithoutEntitiesStillGivesAWorld) {
-    const std::string path = (dir / "noise.map").string();
-    writeWholeFile(path, "\x01\x02 not a map } ( ) \"\n");
-    EXPECT_TRUE(shell->OpenMap(path));
-    ASSERT_EQ(globals->document.entityCount(), 1u);
-    EXPECT_EQ(globals->document.entities[0].className(), "worldspawn");
+TEST_F(FileCommandsTest, FilesThatAreNotMapsAreRefusedAndTheOpenMapStays) {
+    const std::string kept = (dir / "kept.map").string();
+    writeWholeFile(kept, boxMap(2));
+    ASSERT_TRUE(shell->OpenMap(kept));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"picture.map", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), "0x00"},
+        {"noise.map", "\x01\x02 not a map } ( ) \"\n", "0x01"},
+        {"empty.map", "", "hic entity yok"},
+        {"text.map", "just some words\nand no braces\n", "hic entity yok"},
+        {"cut early.map", "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 64 ) ( 0 64", "satir 1'de baslayan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        writeWholeFile(path, c.bytes);
+        platform.messages.clear();
+        EXPECT_FALSE(shell->OpenMap(path));
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].text.rfind("Dosya acilamadi: " + path, 0), 0u) << platform.messages[0].text;
+        EXPECT_NE(platform.messages[0].text.find(c.says), std::string::npos) << platform.messages[0].text;
+        EXPECT_EQ(brushCount(), 2u);
+        EXPECT_EQ(shell->state.currentFileName, kept);
+        EXPECT_EQ(title(), "DivuDireor - " + kept);
+        EXPECT_EQ(readWholeFile(path), c.bytes) << "the file is untouched";
+    }
+}
+
+TEST_F(FileCommandsTest, ACutMapOpensUntitledAndSaveDoesNotWriteOverIt) {
+    const std::string whole = boxMap(3);
+    // Cut inside the light entity, after the world and its three brushes.
+    const std::string cut = whole.substr(0, whole.size() - 12);
+    const std::string path = (dir / "half.map").string();
+    writeWholeFile(path, cut);
+    EXPECT_FALSE(shell->OpenMap(path));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string& text = platform.messages[0].text;
+    EXPECT_EQ(text.rfind("Dosya yarim okundu: " + path, 0), 0u) << text;
+    EXPECT_NE(text.find("entity'nin icinde bitiyor"), std::string::npos) << text;
+    const size_t lines = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n')) + 1;
+    EXPECT_NE(text.find("Son okunan satir: " + std::to_string(lines)), std::string::npos) << text;
+    EXPECT_EQ(brushCount(), 3u) << "what was read is shown";
+    EXPECT_EQ(shell->state.currentFileName, "<isimsiz>");
+    EXPECT_EQ(title(), "DivuDireor - <isimsiz>");
+
+    // Ctrl+S asks for a name; cancelling it leaves the cut file as it was.
+    shell->HandleCommand(kCmdSave);
+    EXPECT_EQ(platform.fileRequests.size(), 1u);
+    EXPECT_EQ(readWholeFile(path), cut);
+}
+
+TEST_F(FileCommandsTest, FailedSaveAsKeepsThePreviousNameAndTitle) {
+    const std::string kept = (dir / "kept.map").string();
+    writeWholeFile(kept, boxMap(1));
+    ASSERT_TRUE(shell->OpenMap(kept));
+    const std::string unwritable = (dir / "no such folder" / "elsewhere.map").string();
+    platform.fileAnswers.push_back(unwritable);
+    shell->HandleCommand(kCmdSaveAs);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(platform.messages[0].text.find(unwritable), std::string::npos);
+    EXPECT_EQ(shell->state.currentFileName, kept);
+    EXPECT_EQ(title(), "DivuDireor - " + kept);
+    // The next Ctrl+S goes to the name that works.
+    globals->document.world().setKey("message", "sonra");
+    shell->HandleCommand(kCmdSave);
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_NE(readWholeFile(kept).find("sonra"), std::string::npos);
 }
 
 TEST_F(FileCommandsTest, SaveOnAnUntitledMapAsksForANameThenSavesWithoutAsking) {

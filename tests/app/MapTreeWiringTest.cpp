@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "app/BarHosts.h"
+#include "app/MenuCommands.h"
 #include "app/toolpages/MapTreePage.h"
 #include "app/toolpages/ToolPages.h"
 #include "views/OrthoView.h"
@@ -34,6 +35,34 @@ TEST_F(ShellTest, MapTreeDoubleClickCentresEveryViewOnTheObject) {
     const Vector3 toward = centre - camera.position;
     EXPECT_GT(dot(normalized(toward), camera.direction()), 0.9999f);
     EXPECT_GE(length(toward), length(box.bounds.max - box.bounds.min));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, MapTreeFollowsEditsAndTheirUndo) {
+    writeSampleOptions("toolbaron 0\ndlgbaron 1\n");
+    start();
+    addBox({0, 0, 0}, {64, 64, 64}, true);
+    shell->state.toolBar->findChild<QTabBar*>("toolTabs")->setCurrentIndex(kTabMapTree);
+    auto* page = shell->state.toolBar->findChild<MapTreePage*>("dlg160");
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* world = page->tree()->topLevelItem(0);
+    ASSERT_EQ(world->childCount(), 1);
+
+    shell->HandleCommand(kCmdCopy);
+    shell->HandleCommand(kCmdPaste);
+    page->follow();
+    ASSERT_EQ(world->childCount(), 2);
+    // The pasted copy is the selection now, and the tree marks it.
+    EXPECT_FALSE(world->child(0)->isSelected());
+    EXPECT_TRUE(world->child(1)->isSelected());
+
+    shell->HandleCommand(kCmdUndo);
+    page->follow();
+    EXPECT_EQ(world->childCount(), 1);
+    EXPECT_EQ(page->tree()->topLevelItem(0), world);
 }
 
 }  // namespace

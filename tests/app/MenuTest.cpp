@@ -77,13 +77,13 @@ TEST_F(MenuTest, TheBarHoldsEveryLineOfTheTableInOrder) {
 TEST_F(MenuTest, OnlyCommandsWithAHandlerAreEnabled) {
     for (int command : {kCmdNew, kCmdOpen, kCmdSave, kCmdSaveAs, kCmdExit, kCmdToolBar, kCmdButtonBar, kCmdGrid64})
         EXPECT_TRUE(action(command)->isEnabled()) << command;
-    for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected, kCmdMeshFlip})
+    for (int command : {kCmdUndo, kCmdRedo, kCmdGroup, kCmdHideSelected})
         EXPECT_FALSE(action(command)->isEnabled()) << command;
     // A handler added later enables its item.
-    EXPECT_FALSE(action(kCmdTerrainEditor)->isEnabled());
-    shell->commands.add(kCmdTerrainEditor, [](Shell&) {});
+    EXPECT_FALSE(action(kCmdGameKavak)->isEnabled());
+    shell->commands.add(kCmdGameKavak, [](Shell&) {});
     shell->menu().updateEnabled(shell->commands);
-    EXPECT_TRUE(action(kCmdTerrainEditor)->isEnabled());
+    EXPECT_TRUE(action(kCmdGameKavak)->isEnabled());
 }
 
 TEST_F(MenuTest, ClickingABarItemTogglesTheBarAndItsCheckMarkOnce) {

@@ -76,6 +76,27 @@ TEST_F(UnsavedChangesTest, TitleMarksChangesUntilTheyAreSaved) {
     EXPECT_EQ(title(), "DivuDireor - " + path);
 }
 
+TEST_F(UnsavedChangesTest, EditsThroughTheEditorMarkTheTitleAndUndoDoesToo) {
+    const std::string path = (dir / "oda.map").string();
+    addBox({0, 0, 0}, {64, 64, 64}, true);
+    platform.fileAnswers.push_back(path);
+    shell->HandleCommand(kCmdSaveAs);
+    EXPECT_EQ(title(), "DivuDireor - " + path);
+
+    globals->document.world().brushes[0].selected = 1;
+    shell->HandleCommand(kCmdMakeDetail);
+    EXPECT_EQ(title(), "DivuDireor - " + path + " *");
+    shell->HandleCommand(kCmdSave);
+    EXPECT_EQ(title(), "DivuDireor - " + path);
+    // Undoing the saved edit leaves the map unlike its file again.
+    shell->HandleCommand(kCmdUndo);
+    EXPECT_EQ(title(), "DivuDireor - " + path + " *");
+    platform.messageAnswers.push_back(MessageAnswer::Cancel);
+    shell->HandleCommand(kCmdNew);
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(brushCount(), 1u);
+}
+
 TEST_F(UnsavedChangesTest, NewOpenAndExitAskBeforeChangesAreLost) {
     const std::string other = (dir / "diger.map").string();
     writeWholeFile(other, worldOnly());

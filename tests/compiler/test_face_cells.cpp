@@ -2,6 +2,7 @@
 // every cell of its bounding box; and the work that walk takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "compiler/MapBounds.h"
 #include "compiler/PolygonBox.h"
 #include "compiler/RayGrid.h"
+#include "compiler/VoxelGrid.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -103,6 +105,38 @@ TEST(FaceCells, RayGridWorkGrowsWithTheTouchedCellsNotTheBoundingBox) {
         EXPECT_GT(entries, 0u);
         // A handful of tests per cell entered: the span per column plus a cell on each side.
         EXPECT_LT(grid.boxTests, 4 * entries) << c.span << " x " << c.rise;
+    }
+}
+
+TEST(FaceCells, GridsFilledOnManyThreadsListTheSameFacesInTheSameOrder) {
+    MapDocument doc = testmap::rooms(300, 12);
+    std::mt19937 rng(8);
+    for (int i = 0; i < 20; ++i) doc.entities[0].brushes.push_back(slantedBrush(rng, {i * 150.0f, 700, 100}, 120));
+    doc.entities[0].brushes[5].faces[2].points.clear();  // a face no cell takes
+    number_faces(doc);
+    RayGrid one, many;
+    CompileLog log;
+    ASSERT_TRUE(build_ray_grid(one, kRayGridMargin, kRayGridCellSize, doc, log, 1));
+    ASSERT_TRUE(build_ray_grid(many, kRayGridMargin, kRayGridCellSize, doc, log, 7));
+    EXPECT_EQ(one.boxTests, many.boxTests);
+    EXPECT_EQ(one.faces, many.faces);
+    for (size_t c = 0; c < one.shape.cellCount(); ++c) {
+        const auto a = one.cells.cell(c), b = many.cells.cell(c);
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "cell " << c;
+    }
+    std::vector<std::string> lostOne, lostMany;
+    CompileLog logOne({}, [&](const std::string& l) { lostOne.push_back(l); });
+    CompileLog logMany({}, [&](const std::string& l) { lostMany.push_back(l); });
+    VoxelGrid vOne, vMany;
+    ASSERT_TRUE(build_voxel_grid(vOne, doc, kVoxelCellSize, kVoxelMargin, logOne));
+    ASSERT_TRUE(build_voxel_grid(vMany, doc, kVoxelCellSize, kVoxelMargin, logMany));
+    ASSERT_TRUE(fill_voxel_grid(vOne, doc, logOne, 1));
+    ASSERT_TRUE(fill_voxel_grid(vMany, doc, logMany, 7));
+    EXPECT_FALSE(lostOne.empty());
+    EXPECT_EQ(lostOne, lostMany);
+    for (size_t c = 0; c < vOne.shape.cellCount(); ++c) {
+        const auto a = vOne.cells.cell(c), b = vMany.cells.cell(c);
+        ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "voxel " << c;
     }
 }
 

@@ -204,3 +204,64 @@ TEST(LevFromBadMaps, EveryCompileEndsWithAReadableLev) {
 }
 
 }  // namespace
+
+namespace {
+
+// A LEV holding only patches of the given sizes (columns = rows), flat, one after the other.
+std::string levOfPatches(const std::vector<int>& sizes) {
+    std::string text = "TOTPolys: 0\nTOTPatches: " + std::to_string(sizes.size()) + "\nTOTEntities: 1\n";
+    for (size_t p = 0; p < sizes.size(); ++p) {
+        const int n = sizes[p];
+        text += "patch: " + std::to_string(p) + "\ncols: " + std::to_string(n) + "\nrows: " + std::to_string(n) +
+                "\ntexno: 0\nlmno: 0\n";
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                text += "loc: " + std::to_string(c * 8) + " " + std::to_string(r * 8) + " " + std::to_string(p) +
+                        "\ntex: 0 0\nlmap: 0 0\n";
+    }
+    return text;
+}
+
+TEST(LevReaderBudget, PatchTrianglesStopAtTheBudgetWithALinePerPatchLeftOut) {
+    // 17 x 17 patches: 8 x 8 pieces at the preview's 8 x 8 steps, two triangles a step; a budget
+    // of four and a half such patches.
+    const size_t big = 8 * 8 * 8 * 8 * 2;
+    const size_t budget = big * 9 / 2, fit = 4;
+    struct Case {
+        const char* what;
+        std::vector<int> sizes;
+        size_t shown;  // patches with a mesh
+    } cases[] = {
+        {"a few large patches", std::vector<int>(3, 17), 3},
+        {"more large patches than the budget holds", std::vector<int>(fit + 5, 17), fit},
+    };
+    std::vector<int> mixed(fit + 1, 17);
+    mixed.push_back(3);  // small enough for what is left
+    for (const Case& c : cases) {
+        LevelContents level;
+        ASSERT_TRUE(read_lev_text(levOfPatches(c.sizes), level, budget).ok()) << c.what;
+        ASSERT_EQ(level.patches.size(), c.sizes.size()) << c.what;
+        size_t shown = 0, triangles = 0;
+        for (const LevelPatch& p : level.patches) {
+            shown += !p.patch.mesh.triangles.empty();
+            triangles += p.patch.mesh.triangles.size();
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_EQ(level.previewTriangles, triangles) << c.what;
+        EXPECT_LE(triangles, budget) << c.what;
+        const size_t left = c.sizes.size() - c.shown;
+        size_t lines = 0;
+        for (const std::string& l : level.log) lines += l.rfind("Yama ", 0) == 0;
+        EXPECT_EQ(lines, left) << c.what;
+        if (left > 0) {
+            EXPECT_EQ(level.log.back(), "Onizleme ucgen siniri (" + std::to_string(budget) +
+                                            ") asildi: " + std::to_string(left) + " yama gosterilmiyor");
+        }
+    }
+    LevelContents level;
+    ASSERT_TRUE(read_lev_text(levOfPatches(mixed), level, budget).ok());
+    EXPECT_TRUE(level.patches[fit].patch.mesh.triangles.empty());
+    EXPECT_FALSE(level.patches.back().patch.mesh.triangles.empty()) << "a small patch after one left out still fits";
+}
+
+}  // namespace

@@ -3,6 +3,17 @@
 #include <vector>
 
 #include "core/BrushGeometry.h"
+
+// A 3 x 3 patch block and a one-triangle mesh block in map-file form.
+inline const char* kPatchBlock =
+    "{\npatchDef2\n{\npatch/tex\n( 3 3 0 0 0 )\n(\n"
+    "( ( 0 0 0 0 0 ) ( 8 0 0 0.5 0 ) ( 16 0 0 1 0 ) )\n"
+    "( ( 0 8 4 0 0.5 ) ( 8 8 4 0.5 0.5 ) ( 16 8 4 1 0.5 ) )\n"
+    "( ( 0 16 0 0 1 ) ( 8 16 0 0.5 1 ) ( 16 16 0 1 1 ) )\n"
+    ")\n}\n}\n";
+inline const char* kMeshBlock =
+    "{\nmeshDef2\n{\nmesh0007\nmesh/tex\n( 3 1 )\n( 0 0 0 )\n( 8 0 0 )\n( 0 8 0 )\n"
+    "( 0 1 2 0.000000 0.000000 1.000000 0.000000 0.000000 1.000000)\n}\n}\n";
 #include "tests/support/BoxBrush.h"
 
 // Six planes of the box [lo, hi] in the editor's face order (-x, +x, -y, +y, -z, +z).

@@ -25,16 +25,8 @@ const char* kBoxBrush =
     "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) s4 [ 0 1 0 0 ] [ 0 0 -1 0 ] 0 1 1 0 \"\"\n"
     "}\n";
 
-const char* kPatch =
-    "{\npatchDef2\n{\npatch/tex\n( 3 3 0 0 0 )\n(\n"
-    "( ( 0 0 0 0 0 ) ( 8 0 0 0.5 0 ) ( 16 0 0 1 0 ) )\n"
-    "( ( 0 8 4 0 0.5 ) ( 8 8 4 0.5 0.5 ) ( 16 8 4 1 0.5 ) )\n"
-    "( ( 0 16 0 0 1 ) ( 8 16 0 0.5 1 ) ( 16 16 0 1 1 ) )\n"
-    ")\n}\n}\n";
-
-const char* kMesh =
-    "{\nmeshDef2\n{\nmesh0007\nmesh/tex\n( 3 1 )\n( 0 0 0 )\n( 8 0 0 )\n( 0 8 0 )\n"
-    "( 0 1 2 0.000000 0.000000 1.000000 0.000000 0.000000 1.000000)\n}\n}\n";
+const char* kPatch = kPatchBlock;
+const char* kMesh = kMeshBlock;
 
 std::string worldWith(const std::string& blocks, const std::string& keys = "\"classname\" \"worldspawn\"\n") {
     return "{\n" + keys + blocks + "}\n";

@@ -165,6 +165,7 @@ TEST_F(ShapeBuilderTest, FieldsThatMakeNoShapeAreRefusedAndTheDialogStaysOpen) {
     const Case cases[] = {
         {"Silindir", 0, "48", "Kenar sayisi"},
         {"Silindir", 0, "abc", "Kenar sayisi"},
+        {"Silindir", 0, "100", "Kenar sayisi"},
         {"Koni", 0, "-4", "Kenar sayisi"},
         {"Merdiven", 0, "0", "Basamak sayisi"},
         {"Merdiven", 1, "nan", "Basamak yuksekligi"},
@@ -177,8 +178,14 @@ TEST_F(ShapeBuilderTest, FieldsThatMakeNoShapeAreRefusedAndTheDialogStaysOpen) {
         d.show();
         choose(d, c.shape);
         field(d, c.field)->setText(c.text);
+        // "Degisimi Uygula" refuses as placing does, and keeps the dialog open.
+        platform.messages.clear();
+        control<QPushButton>(&d, kShapeApply)->click();
+        ASSERT_EQ(platform.messages.size(), 1u) << c.shape << " " << c.text;
+        const std::string applied = platform.messages.back().text;
         control<QPushButton>(&d, kControlOk)->click();
         EXPECT_TRUE(d.isVisible()) << c.shape << " " << c.text;
+        EXPECT_EQ(platform.messages.back().text, applied) << c.shape << " " << c.text;
         EXPECT_EQ(d.result(), 0);
         ASSERT_FALSE(platform.messages.empty()) << c.shape << " " << c.text;
         EXPECT_NE(platform.messages.back().text.find(c.named), std::string::npos) << platform.messages.back().text;

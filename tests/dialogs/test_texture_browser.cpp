@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 #include "DialogTestSupport.h"
+#include "app/BarHosts.h"
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/MainWindow.h"
@@ -358,6 +359,30 @@ TEST_F(TextureCommandsInShellTest, BrowserChoiceBecomesTheCurrentTexture) {
     EXPECT_EQ(seen, "dlg112");
     EXPECT_EQ(shell->state.tools().currentTexture.textureName, wanted.name);
     EXPECT_EQ(shell->state.tools().currentTexture.texturePath, wanted.texture);
+}
+
+// The texture page shows every field of the texture the browser made current, whichever way the
+// browser was opened (here: the menu).
+TEST_F(TextureCommandsInShellTest, TexturePageShowsTheBrowsersChoiceWhenItCloses) {
+    shell->ShowToolBar();
+    ASSERT_NE(shell->state.toolBar, nullptr);
+    auto* nameField = shell->state.toolBar->findChild<QLineEdit*>("ctl1115");
+    auto* uScaleField = shell->state.toolBar->findChild<QLineEdit*>("ctl1114");
+    ASSERT_NE(nameField, nullptr);
+    TextureInfo& current = shell->state.tools().currentTexture;
+    current.uScale = 0.25f;  // the browser keeps the alignment; the page must show it too
+    const ShaderEntry& wanted = globals->texDir.pack(0).entries.at(2);
+    ASSERT_NE(nameField->text().toStdString(), wanted.name);
+    driveModal(
+        [](QDialog& d) {
+            control<QWidget>(&d, kBrowseGrid)->resize(kGridW, kGridH);
+            static_cast<TextureBrowserDialog&>(d).doubleClickAt({300, 20});
+        },
+        [&] { shell->HandleCommand(kCmdTextureBrowser); });
+    ASSERT_EQ(current.textureName, wanted.name);
+    EXPECT_EQ(nameField->text().toStdString(), wanted.name);
+    ASSERT_NE(uScaleField, nullptr);
+    EXPECT_EQ(uScaleField->text(), "0.25");
 }
 
 TEST_F(TextureCommandsInShellTest, ReplaceChangesTheEditorsDocument) {

@@ -8,15 +8,15 @@
 #include "compiler/LevReader.h"
 #include "edit/PatchEdit.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(PatchCompile, CylinderAndCappedArchGetLitPatchLightmaps) {
-    const fs::path dir = fs::temp_directory_path() / "divudire_patch_compile";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TempFolder folder;
+    const fs::path& dir = folder.path();
 
     MapDocument document = testmap::rooms(10, 7, true);  // one room, a light at (256, 256, 200)
     Selection selection(document);
@@ -71,7 +71,6 @@ TEST(PatchCompile, CylinderAndCappedArchGetLitPatchLightmaps) {
         EXPECT_GT(lit, 0) << "patch " << i << " is dark";
         EXPECT_NE(p.points.front().lightmapS, p.points.back().lightmapS) << "patch " << i;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

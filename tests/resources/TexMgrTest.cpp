@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "TestSupport.h"
 #include "resources/ImageCache.h"
 #include "resources/Options.h"
@@ -84,6 +85,31 @@ TEST_F(TexMgrTest, MissingImageLogsAndGivesNoHandle) {
     EXPECT_EQ(textures.loadDirect(tmp.file("icons/none.tga")), -1);
     EXPECT_TRUE(log.contains("Loading TGA failed: [" + tmp.file("icons/none.tga") + "]"));
     EXPECT_TRUE(gpu.uploads.empty());
+}
+
+// A map names a missing texture on every face that uses it: one line per missing file, a count
+// at the end of the load, and a file that turns up afterwards is found.
+TEST_F(TexMgrTest, MissingFilesAreLoggedOncePerNameWithACountAtTheEnd) {
+    LogCapture log;
+    const char* const asked[] = {"textures/a.tga", "textures/b.tga", "textures/a.tga", "textures/A.TGA",
+                                 "textures/b.tga", "textures/a.tga"};
+    for (const char* name : asked) EXPECT_EQ(textures.load(name), -1) << name;
+    auto linesWith = [&](const std::string& text) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(linesWith("TEXMGR: File not found ["), 3);  // a.tga, b.tga and A.TGA are three files
+    EXPECT_EQ(linesWith("File not found [" + tmp.file("textures/a.tga") + "]"), 1);
+    EXPECT_EQ(textures.reportMissing(), 3);
+    EXPECT_EQ(log.lines.back(), "TEXMGR: 3 textures not found, asked for 6 times");
+    const size_t before = log.lines.size();
+    EXPECT_EQ(textures.reportMissing(), 0);
+    EXPECT_EQ(log.lines.size(), before);  // nothing missing: no count line
+
+    writeBytes(tmp.file("textures/a.tga"), solidTga(2, 2, 1, 2, 3));
+    EXPECT_GE(textures.load("textures/a.tga"), 0);
+    EXPECT_EQ(textures.load("textures/b.tga"), -1);
+    EXPECT_EQ(linesWith("File not found [" + tmp.file("textures/b.tga") + "]"), 2);
 }
 
 TEST_F(TexMgrTest, DefaultTextureAndOutOfRangeHandles) {

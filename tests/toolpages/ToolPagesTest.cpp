@@ -17,7 +17,7 @@ TEST_F(PageFixture, EachTabCreatesItsPageAndUnbuiltOnesAnEmptyOne) {
     } tabs[] = {
         {kTabTexture, "Desen", "dlg117"},  {kTabTransform, "Transform", "dlg161"},
         {kTabMapTree, "Harita Agaci", "dlg160"}, {kTabPrefab, "Prefab", "dlg220"},
-        {kTabMesh, "Mesh", ""},  {kTabPatch, "Patch", ""},
+        {kTabMesh, "Mesh", "dlg191"},  {kTabPatch, "Patch", "dlg221"},
         {-1, "", ""},  {kToolPageTabs, "", ""},
     };
     for (const auto& t : tabs) {

@@ -92,6 +92,37 @@ TEST(OrthoCamera, NavigatePansWithLeftAndZoomsWithRightWithinLimits) {
     }
 }
 
+// The wheel zooms in the steps of a right-button drag and keeps the point under the cursor.
+TEST(OrthoCamera, ZoomAroundKeepsThePointUnderTheCursor) {
+    constexpr int w = 640, h = 480;
+    struct Case {
+        char view;
+        int x, y;
+        float from, pixels, to;
+    };
+    const Case cases[] = {
+        {kViewXY, 100, 50, 1.0f, -5.0f, 0.9f},   {kViewXY, 320, 240, 2.0f, 10.0f, 2.2f},
+        {kViewXZ, 600, 400, 0.5f, -5.0f, 0.4f},  {kViewYZ, 0, 479, 3.0f, 5.0f, 3.1f},
+        {kViewXY, 10, 10, 19.95f, 5.0f, 20.0f},  {kViewYZ, 500, 20, 0.05f, -5.0f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        OrthoCamera cam(c.view);
+        cam.centre = {100, -300, 50};
+        cam.scale = c.from;
+        const Vector3 before = cam.screenToWorld(c.x, c.y, w, h, 0.0f, 0.0f);
+        EXPECT_TRUE(cam.zoomAround(c.x, c.y, w, h, c.pixels));
+        EXPECT_NEAR(cam.scale, c.to, 1e-5f) << c.view << " from " << c.from;
+        const Vector3 after = cam.screenToWorld(c.x, c.y, w, h, 0.0f, 0.0f);
+        for (int axis : {cam.rightAxis(), cam.upAxis()})
+            EXPECT_NEAR(after[axis], before[axis], 1e-3f * c.from * 100) << c.view << " axis " << axis;
+        EXPECT_EQ(cam.centre[cam.depthAxis()], Vector3(100, -300, 50)[cam.depthAxis()]);
+    }
+    OrthoCamera atLimit(kViewXY);
+    atLimit.scale = OrthoCamera::kMaxScale;
+    EXPECT_FALSE(atLimit.zoomAround(5, 5, w, h, 5.0f));  // nothing left to zoom out
+    EXPECT_EQ(atLimit.centre, Vector3(0, 0, 2000));
+}
+
 TEST(PerspectiveCamera, StartsAtItsInitialPlaceWithAnOrthonormalBasis) {
     PerspectiveCamera cam;
     EXPECT_EQ(cam.position, Vector3(-256, -256, 256));

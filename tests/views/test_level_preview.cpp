@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 #include <cstdio>
@@ -340,6 +341,88 @@ TEST_F(LevelPreviewTest, MouseFlightTurnsAndMovesTheCamera) {
     EXPECT_EQ(w->camera.position.x, still.position.x);
     EXPECT_EQ(w->camera.yaw, still.yaw);
     EXPECT_EQ(w->lastMouseX, cx + 50);
+}
+
+// A first drag with no move before it turns by the usual 0.0025 radians per pixel, measured from
+// the press (not from where the cursor last was, or from 0, 0).
+TEST_F(LevelPreviewTest, FirstDragTurnsFromThePress) {
+    auto w = open(writeLev("wall.lev", levText(wall(), {"DUVAR/TEST"}, nullptr)));
+    render(*w);
+    QWidget& s = w->surface();
+    const QPoint press(s.width() / 2 - 40, s.height() / 2 - 30);
+    const PerspectiveCamera before = w->camera;
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), s.mapToGlobal(QPointF(press)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&s, &down);
+    const QPoint to = press + QPoint(10, -4);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), s.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&s, &move);
+    EXPECT_NEAR(w->camera.yaw, before.yaw - 0.0025f * 10, 1e-5f);
+    EXPECT_NEAR(w->camera.pitch, before.pitch + 0.0025f * 4, 1e-5f);
+}
+
+TEST_F(LevelPreviewTest, KeysFlyTheCameraAlongItsViewAndSideways) {
+    auto w = open(writeLev("wall.lev", levText(wall(), {"DUVAR/TEST"}, nullptr)));
+    render(*w);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        float forward, right;  // steps along the view and to the right
+    };
+    const Case cases[] = {
+        {Qt::Key_W, Qt::NoModifier, 1, 0},      {Qt::Key_Up, Qt::NoModifier, 1, 0},
+        {Qt::Key_S, Qt::NoModifier, -1, 0},     {Qt::Key_Down, Qt::NoModifier, -1, 0},
+        {Qt::Key_D, Qt::NoModifier, 0, 1},      {Qt::Key_Right, Qt::NoModifier, 0, 1},
+        {Qt::Key_A, Qt::NoModifier, 0, -1},     {Qt::Key_Left, Qt::NoModifier, 0, -1},
+        {Qt::Key_W, Qt::ShiftModifier, 4, 0},   {Qt::Key_A, Qt::ShiftModifier, 0, -4},
+        {Qt::Key_Q, Qt::NoModifier, 0, 0},
+    };
+    w->camera.yaw = 0.6f;
+    w->camera.pitch = -0.3f;
+    for (const Case& c : cases) {
+        const PerspectiveCamera before = w->camera;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(&w->surface(), &press);
+        Vector3 forward, up, right;
+        before.basis(forward, up, right);
+        const float step = LevelPreviewWindow::kFlightStep;
+        const Vector3 expected = before.position + forward * (c.forward * step) + right * (c.right * step);
+        EXPECT_NEAR(w->camera.position.x, expected.x, 1e-3f) << c.key;
+        EXPECT_NEAR(w->camera.position.y, expected.y, 1e-3f) << c.key;
+        EXPECT_NEAR(w->camera.position.z, expected.z, 1e-3f) << c.key;
+        EXPECT_EQ(w->camera.yaw, before.yaw);
+    }
+}
+
+// The camera starts at the first player start, looking along its angle, or else in the middle of
+// the level.
+TEST_F(LevelPreviewTest, CameraStartsAtThePlayerStartOrTheLevelsMiddle) {
+    auto withEntities = [](std::string lev, const std::string& entities) {
+        return lev.insert(lev.find("NMaterials:"), entities);
+    };
+    const std::string lamp = "{\r\n\"classname\" \"isik_lamba\"\r\n\"origin\" \"1 2 3\"\r\n\"entityno\" \"1\"\r\n}\r\n";
+    const std::string start = "{\r\n\"classname\" \"oyuncu_baslangic\"\r\n\"origin\" \"150 -40 64\"\r\n"
+                              "\"angle\" \"90\"\r\n\"entityno\" \"2\"\r\n}\r\n";
+    const std::string second = "{\r\n\"classname\" \"oyuncu_baslangic\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
+    struct Case {
+        const char* name;
+        std::string entities;
+        Vector3 position;
+        float yaw;  // < 0: the initial yaw is kept
+    };
+    const Case cases[] = {
+        {"player start after a lamp", "NEntities: 3\r\n" + lamp + start + second, {150, -40, 64}, 1.5707964f},
+        {"no player start", "NEntities: 1\r\n" + lamp, {200, 0, 0}, -1},
+        {"no entity part", "", {200, 0, 0}, -1},
+    };
+    for (const Case& c : cases) {
+        auto w = open(writeLev("start.lev", withEntities(levText(wall(), {"DUVAR/TEST"}, nullptr), c.entities)));
+        EXPECT_EQ(w->camera.position, c.position) << c.name;
+        EXPECT_FLOAT_EQ(w->camera.pitch, 0.0f) << c.name;
+        if (c.yaw >= 0) EXPECT_NEAR(w->camera.yaw, c.yaw, 1e-5f) << c.name;
+        else EXPECT_FLOAT_EQ(w->camera.yaw, 0.7853982f) << c.name;
+    }
 }
 
 // Compiles a small lit map and opens it through the entry function, as the shell does.

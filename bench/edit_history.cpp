@@ -1,0 +1,93 @@
+// The undo history on a 10,000-brush map: memory of many small steps, undo and redo of a large
+// move, and what recording adds to an edit.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "edit_pick_map.h"
+#include "edit/Editor.h"
+#include "edit/Transforms.h"
+
+namespace {
+
+constexpr int kBrushes = 10000;
+
+// kBrushes scattered boxes in the world, the first `selected` of them selected.
+MapDocument scatteredMap(int selected) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-8192, 8192), size(16, 256);
+    MapDocument doc;
+    Entity world;
+    world.setKey("classname", "worldspawn");
+    for (int i = 0; i < kBrushes; ++i) {
+        const Vector3 lo{pos(rng), pos(rng), pos(rng) / 8};
+        world.addBrush(bench_edit::cube(lo, lo + Vector3{size(rng), size(rng), size(rng)})).selected = i < selected;
+    }
+    doc.appendEntity(world);
+    return doc;
+}
+
+// 200 edits of one brush each (a different brush every time): the history's bytes.
+void BM_HistoryOfSingleBrushEdits(benchmark::State& state) {
+    MapDocument doc = scatteredMap(0);
+    Selection selection(doc);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Editor editor(doc, selection);
+        for (int i = 0; i < 200; ++i) {
+            selection.clearAll();
+            doc.world().brushes[static_cast<size_t>(i * 37 % kBrushes)].selected = 1;
+            editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
+        }
+        bytes = editor.history.bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["history_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_HistoryOfSingleBrushEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Undo, then redo, of a move of 1,000 selected brushes.
+void BM_UndoRedoLargeMove(benchmark::State& state) {
+    MapDocument doc = scatteredMap(1000);
+    Selection selection(doc);
+    Editor editor(doc, selection);
+    editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
+    const bool undo = state.range(0) == 0;
+    for (auto _ : state) {
+        if (undo) {
+            editor.undo();
+            state.PauseTiming();
+            editor.redo();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            editor.undo();
+            state.ResumeTiming();
+            editor.redo();
+        }
+    }
+    state.SetLabel(undo ? "undo" : "redo");
+}
+BENCHMARK(BM_UndoRedoLargeMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A move of `range(1)` selected brushes with texture lock, directly (range(0) 0) or as a
+// recorded step (1); the history is kept small so memory stays flat.
+void BM_MoveRecorded(benchmark::State& state) {
+    MapDocument doc = scatteredMap(static_cast<int>(state.range(1)));
+    Selection selection(doc);
+    Editor editor(doc, selection);
+    editor.history.setLimits(16, History::kMaxBytes);
+    const bool recorded = state.range(0) != 0;
+    float step = 8.0f;
+    for (auto _ : state) {
+        if (recorded) editor.transaction("Tasima", [&] { moveSelection(selection, {step, 0, 0}); });
+        else moveSelection(selection, {step, 0, 0});
+        step = -step;
+    }
+    state.SetLabel(recorded ? "recorded" : "direct");
+}
+BENCHMARK(BM_MoveRecorded)->ArgsProduct({{0, 1}, {1000, 1}})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

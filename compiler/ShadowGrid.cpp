@@ -1,0 +1,54 @@
+#include "compiler/ShadowGrid.h"
+
+#include "compiler/FaceHit.h"
+#include "compiler/RayWalk.h"
+
+namespace {
+// Per thread: the segment each face was last tested for. A fresh number per segment marks every
+// face untested at once.
+struct TestedFaces {
+    std::vector<uint32_t> segment;
+    uint32_t current = 0;
+
+    void begin(size_t faces) {
+        if (segment.size() < faces) segment.resize(faces, 0);
+        if (++current == 0) {  // wrapped: forget every mark
+            std::fill(segment.begin(), segment.end(), 0);
+            current = 1;
+        }
+    }
+    // True the first time a face is seen in this segment.
+    bool first(uint32_t face) {
+        if (segment[face] == current) return false;
+        segment[face] = current;
+        return true;
+    }
+};
+thread_local TestedFaces tested;
+}  // namespace
+
+void ShadowGrid::pack() {
+    faces_.clear();
+    points_.clear();
+    const std::vector<Face*>& faces = grid_->cells.faces();
+    faces_.reserve(faces.size());
+    for (const Face* f : faces) {
+        faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
+                          f->lightmapNumber});
+        points_.insert(points_.end(), f->points.begin(), f->points.end());
+    }
+}
+
+bool ShadowGrid::segmentClear(const Vector3& from, const Vector3& to, int group) const {
+    if (faces_.empty()) return segment_clear(*grid_, from, to, group);
+    TestedFaces& marks = tested;
+    marks.begin(faces_.size());
+    return walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
+        for (uint32_t id : grid_->cells.cellIds(cell)) {
+            const PackedFace& f = faces_[id];
+            if (f.group == group || !marks.first(id)) continue;
+            if (face_blocks(f.normal, points_.data() + f.firstPoint, f.pointCount, from, d, limit)) return true;
+        }
+        return false;
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "compiler/RayGrid.h"
+#include "core/Vector3.h"
+
+// The shadow test of the lighting stage: the ray grid's own walk over its own cell lists, answering
+// exactly as segment_clear does, made faster by a packed copy of the faces (normal, group number
+// and points side by side, found by number instead of through each face record) and by testing a
+// face once per segment, however many of the visited cells list it. The answer is the same because
+// a face's test does not depend on the cell it is listed in.
+//
+// pack() takes the faces' group numbers: call it after the lighting stage has numbered its groups.
+// Before pack(), or for a grid without faces, every question goes to segment_clear. Once packed it
+// is only read, by any number of threads.
+class ShadowGrid {
+public:
+    ShadowGrid(const RayGrid& grid) : grid_(&grid) {}  // a grid is a shadow test as it stands
+    void pack();
+
+    bool segmentClear(const Vector3& from, const Vector3& to, int group) const;
+    const RayGrid& grid() const { return *grid_; }
+    bool packed() const { return !faces_.empty(); }
+    size_t memoryBytes() const { return faces_.capacity() * sizeof(PackedFace) + points_.capacity() * sizeof(Vector3); }
+
+private:
+    struct PackedFace {
+        Vector3 normal;
+        uint32_t firstPoint, pointCount;
+        int32_t group;
+    };
+    const RayGrid* grid_;
+    std::vector<PackedFace> faces_;  // by registration number in the grid
+    std::vector<Vector3> points_;
+};

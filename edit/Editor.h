@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/MapDocument.h"
+#include "edit/History.h"
+#include "edit/Selection.h"
+
+// The one way into the document: every edit runs as a transaction, which records what the
+// edit changed as one undo step and raises the document's revision.
+//
+//   editor.transaction("Silme", [&] { selection.deleteSelected(); });
+//   editor.transaction("Doku degistirme", [&] { document.replaceTexture(a, b); }, Reach::Document);
+//
+//   // A drag: one step from press to release, each move re-applied to the state at the press.
+//   editor.beginDrag("Tasima");
+//   editor.dragTo([&] { moveSelection(selection, pointerNow - pointerAtPress); });  // every move
+//   editor.endDrag();  // or cancelDrag() to put the press state back
+//
+// The edit itself declares nothing. With Reach::Selection (the default) the transaction keeps,
+// before the edit runs, a copy of every object the selection covers (an object with any selected
+// flag in it or on its entity, the world's keys, the loose vertices, any entity other than the
+// world that is selected or holds a selected object) and notes where every other object sits.
+// The edit may change or delete what the selection covers, add objects and entities, and
+// remove empty entities; the other objects may move in their lists but must not change. An edit
+// that changes objects the selection does not cover (CSG against the map, texture replace over
+// the whole map) passes Reach::Document: the whole document is copied first and compared after;
+// one that changes a few known objects besides the selection names them in `also`.
+// Selection changes alone are not steps; a transaction that changed nothing leaves no step.
+// A transaction started inside another joins it; one started during a drag ends the drag first,
+// as undo and redo do.
+class Editor {
+public:
+    enum class Reach { Selection, Document };
+
+    Editor(MapDocument& document, Selection& selection);
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    MapDocument& document;
+    Selection& selection;
+    History history;
+
+    // Objects (Brush, Mesh, Patch or Entity addresses in the document) an edit changes besides
+    // the selection, such as the face a click textures.
+    using Objects = std::vector<const void*>;
+
+    // Runs the edit as one step named caption; true when it changed the document.
+    bool transaction(const std::string& caption, const std::function<void()>& edit,
+                     Reach reach = Reach::Selection, const Objects& also = {});
+
+    void beginDrag(const std::string& caption, Reach reach = Reach::Selection);
+    // Puts back the state at beginDrag, then runs the edit; without a drag it runs as a transaction.
+    void dragTo(const std::function<void()>& edit);
+    bool endDrag();
+    void cancelDrag();
+    bool dragging() const;
+
+    bool canUndo() const { return history.canUndo(); }
+    bool canRedo() const { return history.canRedo(); }
+    // The step's name, empty when there is none.
+    const std::string& undoCaption() const { return history.undoCaption(); }
+    const std::string& redoCaption() const { return history.redoCaption(); }
+    // False, doing nothing, when there is nothing to undo (redo).
+    bool undo();
+    bool redo();
+    // A new or opened map starts with an empty history.
+    void clearHistory();
+
+    struct Recording;
+
+private:
+    bool commit(Recording& recording);
+    bool restoreStart(Recording& recording);
+
+    std::unique_ptr<Recording> open_;  // the transaction or drag being run
+    bool drag_ = false;
+};

@@ -1,0 +1,323 @@
+// Undo steps, the selection flags they put back, and the stacks that hold them.
+#include "edit/History.h"
+
+#include "core/TextureResolver.h"
+
+namespace {
+size_t meshBytes(const Mesh& m) {
+    return sizeof(Mesh) + m.vertices.capacity() * sizeof(MeshVertex) +
+           m.triangles.capacity() * sizeof(MeshTriangle) + m.edges.capacity() * sizeof(MeshEdge) +
+           m.texturePath.capacity() + m.textureName.capacity() + m.name.capacity();
+}
+size_t faceBytes(const Face& f) {
+    return sizeof(Face) + f.points.capacity() * sizeof(Vector3) + f.texCoords.capacity() * sizeof(TexPair) +
+           f.lightmapCoords.capacity() * sizeof(TexPair) + f.detailColours.capacity() * sizeof(Vector3) +
+           f.texture.texturePath.capacity() + f.texture.textureName.capacity() + f.texture.surface.capacity();
+}
+size_t brushBytes(const Brush& b) {
+    size_t n = sizeof(Brush);
+    for (const Face& f : b.faces) n += faceBytes(f);
+    return n;
+}
+size_t patchBytes(const Patch& p) {
+    return sizeof(Patch) + p.points.capacity() * sizeof(PatchPoint) + meshBytes(p.mesh) +
+           p.texturePath.capacity() + p.textureName.capacity();
+}
+size_t keysBytes(const std::vector<KeyValue>& keys) {
+    size_t n = keys.capacity() * sizeof(KeyValue);
+    for (const KeyValue& k : keys) n += k.key.capacity() + k.value.capacity();
+    return n;
+}
+size_t entityBytes(const Entity& e) {
+    size_t n = sizeof(Entity) + keysBytes(e.keys);
+    for (const Brush& b : e.brushes) n += brushBytes(b);
+    for (const Mesh& m : e.meshes) n += meshBytes(m);
+    for (const Patch& p : e.patches) n += patchBytes(p);
+    return n;
+}
+size_t objectBytes(const Brush& b) { return brushBytes(b); }
+size_t objectBytes(const Mesh& m) { return meshBytes(m); }
+size_t objectBytes(const Patch& p) { return patchBytes(p); }
+size_t objectBytes(const Entity& e) { return entityBytes(e); }
+
+template <typename T>
+size_t listBytes(const ListChange<T>& change) {
+    size_t n = change.indices.capacity() * sizeof(uint32_t);
+    for (const T& object : change.held) n += objectBytes(object);
+    return n;
+}
+
+const std::string kNoCaption;
+
+void releaseSlots(Brush& b) {
+    for (Face& f : b.faces) {
+        textureResolver().release(f.textureSlot);
+        f.textureSlot = -1;
+    }
+}
+void releaseSlots(Mesh& m) {
+    textureResolver().release(m.textureSlot);
+    m.textureSlot = -1;
+}
+void releaseSlots(Patch& p) {
+    textureResolver().release(p.textureSlot);
+    p.textureSlot = -1;
+}
+void releaseSlots(Entity& e) {
+    for (Brush& b : e.brushes) releaseSlots(b);
+    for (Mesh& m : e.meshes) releaseSlots(m);
+    for (Patch& p : e.patches) releaseSlots(p);
+}
+// Only the slot: the stored texture coordinates are what the object had.
+void loadSlots(Brush& b) {
+    for (Face& f : b.faces) f.textureSlot = textureResolver().load(f.texture.texturePath);
+}
+void loadSlots(Mesh& m) { m.textureSlot = textureResolver().load(m.texturePath); }
+void loadSlots(Patch& p) { p.textureSlot = textureResolver().load(p.texturePath); }
+void loadSlots(Entity& e) {
+    for (Brush& b : e.brushes) loadSlots(b);
+    for (Mesh& m : e.meshes) loadSlots(m);
+    for (Patch& p : e.patches) loadSlots(p);
+}
+}  // namespace
+
+template <typename T>
+void ListChange<T>::apply(std::vector<T>& list, bool toAfter) {
+    if (holdsBefore == toAfter) return;
+    const uint32_t size = toAfter ? sizeAfter : sizeBefore;
+    std::vector<T> leaving;
+    leaving.reserve(indices.size());
+    for (uint32_t index : indices) {
+        if (index >= list.size()) break;
+        releaseSlots(list[index]);
+        leaving.push_back(std::move(list[index]));
+    }
+    list.resize(size);
+    size_t next = 0;
+    for (uint32_t index : indices) {
+        if (index >= size || next >= held.size()) break;
+        list[index] = std::move(held[next++]);
+        loadSlots(list[index]);
+    }
+    held = std::move(leaving);
+    holdsBefore = !holdsBefore;
+}
+
+template struct ListChange<Brush>;
+template struct ListChange<Mesh>;
+template struct ListChange<Patch>;
+template struct ListChange<Entity>;
+
+namespace {
+// Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
+template <bool Clear, typename Document, typename Add>
+void visitFlags(Document& document, Add add) {
+    auto read = [](auto& flag) {
+        const bool set = flag != 0;
+        if constexpr (Clear) flag = 0;
+        return set;
+    };
+    for (size_t e = 0; e < document.entities.size(); ++e) {
+        auto& entity = document.entities[e];
+        if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
+        for (size_t b = 0; b < entity.brushes.size(); ++b) {
+            auto& brush = entity.brushes[b];
+            if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
+            for (size_t f = 0; f < brush.faces.size(); ++f)
+                if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
+        }
+        for (size_t m = 0; m < entity.meshes.size(); ++m) {
+            auto& mesh = entity.meshes[m];
+            if (read(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
+            for (size_t v = 0; v < mesh.vertices.size(); ++v)
+                if (read(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
+            for (size_t t = 0; t < mesh.triangles.size(); ++t)
+                if (read(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
+            for (size_t i = 0; i < mesh.edges.size(); ++i)
+                if (read(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
+        }
+        for (size_t p = 0; p < entity.patches.size(); ++p) {
+            auto& patch = entity.patches[p];
+            if (read(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
+            for (size_t c = 0; c < patch.points.size(); ++c)
+                if (read(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
+        }
+    }
+    auto& loose = document.looseVertices.vertices;
+    for (size_t v = 0; v < loose.size(); ++v)
+        if (read(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
+}
+}  // namespace
+
+template <bool Clear, typename Document>
+SelectionFlags SelectionFlags::collect(Document& document) {
+    SelectionFlags flags;
+    visitFlags<Clear>(document, [&flags](size_t entity, Kind kind, size_t object, size_t part) {
+        flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
+                                 static_cast<uint32_t>(part), kind});
+    });
+    flags.places_.shrink_to_fit();
+    return flags;
+}
+
+SelectionFlags SelectionFlags::capture(const MapDocument& document) { return collect<false>(document); }
+SelectionFlags SelectionFlags::take(MapDocument& document) { return collect<true>(document); }
+
+void SelectionFlags::clear(Brush& brush) {
+    brush.selected = 0;
+    for (Face& face : brush.faces) face.selected = 0;
+}
+
+void SelectionFlags::clear(Mesh& mesh) {
+    mesh.selected = 0;
+    for (MeshVertex& v : mesh.vertices) v.selected = 0;
+    for (MeshTriangle& t : mesh.triangles) t.selected = 0;
+    for (MeshEdge& edge : mesh.edges) edge.selected = 0;
+}
+
+void SelectionFlags::clear(Patch& patch) {
+    patch.selected = 0;
+    for (PatchPoint& c : patch.points) c.selected = 0;
+}
+
+void SelectionFlags::clear(Entity& entity) {
+    entity.selected = 0;
+    for (Brush& brush : entity.brushes) clear(brush);
+    for (Mesh& mesh : entity.meshes) clear(mesh);
+    for (Patch& patch : entity.patches) clear(patch);
+}
+
+void SelectionFlags::clear(MapDocument& document) {
+    for (Entity& entity : document.entities) clear(entity);
+    for (MeshVertex& v : document.looseVertices.vertices) v.selected = 0;
+}
+
+void SelectionFlags::restore(MapDocument& document) const {
+    clear(document);
+    raise(document);
+}
+
+void SelectionFlags::raise(MapDocument& document) const {
+    // A place past the end of its list is skipped rather than trusted.
+    auto at = [](auto& list, uint32_t i) { return i < list.size() ? &list[i] : nullptr; };
+    for (const Place& place : places_) {
+        if (place.kind == LooseFlag) {
+            if (auto* v = at(document.looseVertices.vertices, place.part)) v->selected = 1;
+            continue;
+        }
+        Entity* entity = at(document.entities, place.entity);
+        if (!entity) continue;
+        switch (place.kind) {
+            case EntityFlag: entity->selected = 1; break;
+            case BrushFlag:
+                if (Brush* b = at(entity->brushes, place.object)) b->selected = 1;
+                break;
+            case FaceFlag:
+                if (Brush* b = at(entity->brushes, place.object))
+                    if (Face* f = at(b->faces, place.part)) f->selected = 1;
+                break;
+            case MeshFlag:
+                if (Mesh* m = at(entity->meshes, place.object)) m->selected = 1;
+                break;
+            case VertexFlag:
+                if (Mesh* m = at(entity->meshes, place.object))
+                    if (MeshVertex* v = at(m->vertices, place.part)) v->selected = 1;
+                break;
+            case TriangleFlag:
+                if (Mesh* m = at(entity->meshes, place.object))
+                    if (MeshTriangle* t = at(m->triangles, place.part)) t->selected = 1;
+                break;
+            case EdgeFlag:
+                if (Mesh* m = at(entity->meshes, place.object))
+                    if (MeshEdge* edge = at(m->edges, place.part)) edge->selected = 1;
+                break;
+            case PatchFlag:
+                if (Patch* p = at(entity->patches, place.object)) p->selected = 1;
+                break;
+            case PointFlag:
+                if (Patch* p = at(entity->patches, place.object))
+                    if (PatchPoint* c = at(p->points, place.part)) c->selected = 1;
+                break;
+            case LooseFlag: break;
+        }
+    }
+}
+
+bool HistoryStep::changesContent() const {
+    return !worldBrushes.empty() || !worldMeshes.empty() || !worldPatches.empty() || worldKeysBefore ||
+           !entities.empty() || looseBefore;
+}
+
+void HistoryStep::apply(MapDocument& document, bool toAfter) {
+    // The other entities first: slot 0, the world, is never part of that change.
+    if (!entities.empty()) entities.apply(document.entities, toAfter);
+    if (document.entities.empty()) document.entities.emplace_back();
+    Entity& world = document.entities.front();
+    worldBrushes.apply(world.brushes, toAfter);
+    worldMeshes.apply(world.meshes, toAfter);
+    worldPatches.apply(world.patches, toAfter);
+    if (toAfter ? worldKeysAfter : worldKeysBefore) world.keys = *(toAfter ? worldKeysAfter : worldKeysBefore);
+    if (toAfter ? looseAfter : looseBefore) document.looseVertices = *(toAfter ? looseAfter : looseBefore);
+    (toAfter ? selectionAfter : selectionBefore).restore(document);
+}
+
+size_t HistoryStep::bytes() const {
+    size_t n = sizeof(HistoryStep) + caption.capacity();
+    n += listBytes(worldBrushes) + listBytes(worldMeshes) + listBytes(worldPatches) + listBytes(entities);
+    if (worldKeysBefore) n += keysBytes(*worldKeysBefore);
+    if (worldKeysAfter) n += keysBytes(*worldKeysAfter);
+    if (looseBefore) n += meshBytes(*looseBefore);
+    if (looseAfter) n += meshBytes(*looseAfter);
+    return n + selectionBefore.bytes() + selectionAfter.bytes();
+}
+
+void History::push(HistoryStep step) {
+    // A new edit drops the undone steps.
+    while (steps_.size() > position_) {
+        bytes_ -= stepBytes_.back();
+        steps_.pop_back();
+        stepBytes_.pop_back();
+    }
+    const size_t size = step.bytes();
+    steps_.push_back(std::move(step));
+    stepBytes_.push_back(size);
+    bytes_ += size;
+    position_ = steps_.size();
+    trim();
+}
+
+void History::trim() {
+    // The newest step stays even when it alone is over the budget.
+    while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
+        bytes_ -= stepBytes_.front();
+        steps_.pop_front();
+        stepBytes_.pop_front();
+        if (position_ > 0) --position_;
+    }
+}
+
+void History::clear() {
+    steps_.clear();
+    stepBytes_.clear();
+    position_ = 0;
+    bytes_ = 0;
+}
+
+void History::setLimits(size_t maxSteps, size_t maxBytes) {
+    maxSteps_ = std::max<size_t>(1, maxSteps);
+    maxBytes_ = maxBytes;
+    trim();
+}
+
+const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].caption : kNoCaption; }
+const std::string& History::redoCaption() const { return canRedo() ? steps_[position_].caption : kNoCaption; }
+
+HistoryStep* History::stepBack() {
+    if (!canUndo()) return nullptr;
+    return &steps_[--position_];
+}
+
+HistoryStep* History::stepForward() {
+    if (!canRedo()) return nullptr;
+    return &steps_[position_++];
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+#include "core/MapDocument.h"
+
+// The changed places of one object list: the list's length before and after, the places that
+// differ (every place from the shorter length on included) and, for the side the document does
+// not show, the objects in those places. Going to the other side swaps the held objects with the
+// document's, so each side is stored once and the list comes back exactly, order included.
+template <typename T>
+struct ListChange {
+    uint32_t sizeBefore = 0, sizeAfter = 0;
+    std::vector<uint32_t> indices;  // ascending
+    std::vector<T> held;            // the held side's objects at its places below its size
+    bool holdsBefore = true;
+
+    bool empty() const { return sizeBefore == sizeAfter && indices.empty(); }
+    // Puts the before (after) side into the list; nothing when it is there already. Texture
+    // slots follow: the objects taken out release theirs, the objects put in load theirs.
+    void apply(std::vector<T>& list, bool toAfter);
+};
+
+// Every selected flag of a document (entities, objects, faces, vertices, edges, triangles,
+// control points, loose vertices) as a list of places.
+class SelectionFlags {
+public:
+    static SelectionFlags capture(const MapDocument& document);
+    // Captures and clears every flag in one pass.
+    static SelectionFlags take(MapDocument& document);
+    // Clears every flag of the document, then sets the captured ones that still exist.
+    void restore(MapDocument& document) const;
+    // Sets the captured flags that still exist, leaving the others as they are.
+    void raise(MapDocument& document) const;
+    static void clear(MapDocument& document);
+    static void clear(Entity& entity);
+    static void clear(Brush& brush);
+    static void clear(Mesh& mesh);
+    static void clear(Patch& patch);
+    size_t bytes() const { return places_.capacity() * sizeof(Place); }
+    bool operator==(const SelectionFlags&) const = default;
+
+    enum Kind : uint8_t { EntityFlag, BrushFlag, FaceFlag, MeshFlag, VertexFlag, TriangleFlag, EdgeFlag,
+                          PatchFlag, PointFlag, LooseFlag };
+    struct Place {
+        uint32_t entity;
+        uint32_t object;
+        uint32_t part;
+        Kind kind;
+        bool operator==(const Place&) const = default;
+    };
+
+private:
+    template <bool Clear, typename Document>
+    static SelectionFlags collect(Document& document);
+    std::vector<Place> places_;
+};
+
+// One undoable edit: what the document held before and after, object by object. The world's
+// brushes, meshes and patches are kept per object; the other entities whole (they are small
+// and an edit may add, remove or reorder them).
+struct HistoryStep {
+    std::string caption;
+    ListChange<Brush> worldBrushes;
+    ListChange<Mesh> worldMeshes;
+    ListChange<Patch> worldPatches;
+    std::optional<std::vector<KeyValue>> worldKeysBefore, worldKeysAfter;
+    ListChange<Entity> entities;  // indices 1 on; index 0 is never recorded here
+    std::optional<Mesh> looseBefore, looseAfter;
+    SelectionFlags selectionBefore, selectionAfter;
+
+    bool changesContent() const;
+    // Puts the document into the state before (or after) the edit, selection included.
+    void apply(MapDocument& document, bool toAfter);
+    // Heap and object bytes held by the step, near enough for the history's budget.
+    size_t bytes() const;
+};
+
+// Undo and redo stacks with a depth and a memory budget; the oldest steps go first.
+class History {
+public:
+    static constexpr size_t kMaxSteps = 1024;
+    static constexpr size_t kMaxBytes = size_t{512} << 20;
+
+    void push(HistoryStep step);
+    void clear();
+    bool canUndo() const { return position_ > 0; }
+    bool canRedo() const { return position_ < steps_.size(); }
+    const std::string& undoCaption() const;
+    const std::string& redoCaption() const;
+    // The step to apply backwards (forwards); null when there is none. Moves the position.
+    HistoryStep* stepBack();
+    HistoryStep* stepForward();
+    size_t size() const { return steps_.size(); }
+    size_t bytes() const { return bytes_; }
+    void setLimits(size_t maxSteps, size_t maxBytes);
+
+private:
+    void trim();
+
+    std::deque<HistoryStep> steps_;
+    std::deque<size_t> stepBytes_;
+    size_t position_ = 0;  // steps before it are done, the rest undone
+    size_t bytes_ = 0;
+    size_t maxSteps_ = kMaxSteps;
+    size_t maxBytes_ = kMaxBytes;
+};
