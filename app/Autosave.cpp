@@ -23,13 +23,28 @@ int Autosave::period() const { return timer_ ? timer_->interval() : kPeriod; }
 
 void Autosave::start() {
     const std::string lockPath = lockPathFor(shell_.state.optionsPath);
-    if (lockLeftBehind(lockPath)) offerRecovery();
-    lock_.create(lockPath);
+    switch (lockState(lockPath)) {
+        case LockState::Running:
+            // Another editor runs on this options file: its lock stays its own, so this editor
+            // neither writes over it nor removes it at shutdown.
+            break;
+        case LockState::LeftBehind: offerRecovery(); [[fallthrough]];
+        case LockState::Absent: lock_.create(lockPath); break;
+    }
     if (!timer_) {
         timer_ = std::make_unique<QTimer>();
-        QObject::connect(timer_.get(), &QTimer::timeout, [this] { saveNow(); });
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            claimLock();
+            saveNow();
+        });
     }
     timer_->start(kPeriod);
+}
+
+void Autosave::claimLock() {
+    const std::string lockPath = lockPathFor(shell_.state.optionsPath);
+    // A lock left behind by a crash of the other editor stays for the next start to find.
+    if (!lock_.held() && lockState(lockPath) == LockState::Absent) lock_.create(lockPath);
 }
 
 void Autosave::offerRecovery() {
@@ -48,7 +63,7 @@ void Autosave::offerRecovery() {
 
 bool Autosave::saveNow() {
     const MapDocument& document = shell_.globals.document;
-    if (!shell_.unsaved.pending(document) || writtenRevision_ == document.revision()) return false;
+    if (!shell_.unsaved.pending(shell_.globals.editor) || writtenRevision_ == document.revision()) return false;
     const bool written =
         writeAutosave(folder(), autosaveMapName(shell_.state.currentFileName), document.saveToText()).has_value();
     if (written) {

@@ -24,12 +24,16 @@ public:
     Autosave& operator=(const Autosave&) = delete;
 
     // Start-up: the recovery offer when the previous run left its lock, then this run's lock and
-    // the timer.
+    // the timer. With another editor running on the same options file there is no offer and
+    // its lock is left as it is.
     void start();
     // One period: writes the document when it has changes that neither the map file nor an earlier
     // autosave holds. True when a file was written. A failure is reported once in the status bar
     // and tried again; a later success clears the report.
     bool saveNow();
+    // Takes the lock once the other editor that held it at start-up has shut down, so that a
+    // crash of this one is noticed too. Each period runs it before saveNow.
+    void claimLock();
     // Clean shutdown: no more autosaves, the lock removed.
     void stop();
 

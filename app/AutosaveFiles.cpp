@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <signal.h>
 
 #include <unistd.h>
 
@@ -118,15 +123,38 @@ std::optional<std::string> newestRecoverableAutosave(const std::string& folder) 
     return std::nullopt;
 }
 
-bool lockLeftBehind(const std::string& path) {
+std::string lockText(long pid, const std::string& host) {
+    return "pid " + std::to_string(pid) + "\nhost " + host + "\n";
+}
+
+std::string thisHost() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
+LockState lockState(const std::string& path) {
     std::error_code error;
-    return fs::exists(path, error);
+    if (!fs::exists(path, error)) return error ? LockState::LeftBehind : LockState::Absent;
+    std::ifstream in(path);
+    std::string pidWord, hostWord, host;
+    long pid = 0;
+    // A lock without both lines (an older editor's, or one cut short) cannot name a live editor.
+    if (!(in >> pidWord >> pid >> hostWord) || pidWord != "pid" || hostWord != "host") return LockState::LeftBehind;
+    std::getline(in >> std::ws, host);
+    // Never 0 or negative: kill would reach a whole process group.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return LockState::LeftBehind;
+    // Another host's process cannot be asked; offering its autosave back loses nothing.
+    if (host != thisHost()) return LockState::LeftBehind;
+    // EPERM: alive, under another user.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return LockState::Running;
+    return LockState::LeftBehind;
 }
 
 bool EditorLock::create(const std::string& path) {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    if (!writeFileAtomically(path, std::to_string(::getpid()) + "\n")) return false;
+    if (!writeFileAtomically(path, lockText(::getpid(), thisHost()))) return false;
     path_ = path;
     return true;
 }

@@ -28,16 +28,24 @@ std::optional<std::string> writeAutosave(const std::string& folder, const std::s
 // nothing when there is none. Damaged or empty files are passed over.
 std::optional<std::string> newestRecoverableAutosave(const std::string& folder);
 
-// The lock file marks a running editor: created at start-up, removed at a clean shutdown, so a
-// lock found at start-up means the previous run ended without shutting down (or another editor
-// runs on the same options file).
-bool lockLeftBehind(const std::string& path);
+// The lock file marks a running editor: created at start-up, removed at a clean shutdown. It
+// names its editor's process and host, so a lock found at start-up tells a previous run that
+// ended without shutting down from another editor still running on the same options file.
+enum class LockState {
+    Absent,
+    Running,     // its process is alive on this host
+    LeftBehind,  // its process is gone, it names another host, or it cannot be read
+};
+LockState lockState(const std::string& path);
+// "pid <process id>\nhost <host name>\n".
+std::string lockText(long pid, const std::string& host);
+std::string thisHost();
 
 class EditorLock {
 public:
     // False when the lock cannot be written (autosave still runs; only the next start cannot tell).
     bool create(const std::string& path);
-    // Removes the lock this editor created.
+    // Removes the lock this editor created; nothing when it holds none.
     void release();
     bool held() const { return !path_.empty(); }
 

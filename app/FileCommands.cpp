@@ -55,7 +55,7 @@ void Shell::NewMap() {
     addWorldEntity(globals);
     globals.texMgr.releaseAll();
     state.currentFileName = kUntitledMap;
-    unsaved.markSaved(globals.document);
+    unsaved.markSaved(globals.editor);
     UpdateTitle();
     RefreshViewsAndStatus();
 }
@@ -88,7 +88,7 @@ bool Shell::OpenMap(const std::string& path) {
     globals.document.resolveTextures();
     globals.texMgr.reportMissing();
     globals.document.retessellatePatches(globals.options.patchtess_n, globals.options.patchtess_m);
-    unsaved.markSaved(globals.document);
+    unsaved.markSaved(globals.editor);
     if (result.status == MapLoadResult::Status::Partial) {
         // Saving what arrived over the file would lose the rest, so the map stays untitled.
         state.currentFileName = kUntitledMap;
@@ -109,7 +109,7 @@ bool Shell::OpenMap(const std::string& path) {
 bool Shell::SaveMap(const std::string& path) {
     globals.selection.clearAll();
     const bool saved = globals.document.save(path);
-    if (saved) unsaved.markSaved(globals.document);
+    if (saved) unsaved.markSaved(globals.editor);
     RefreshViewsAndStatus();
     if (!saved) ShowMessage("Dosya kaydedilemedi: " + path, kFileCaption, MessageIcon::Warning);
     return saved;

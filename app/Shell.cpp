@@ -355,14 +355,12 @@ void Shell::SetWorkMode(int mode) {
 
 void Shell::SetSelectionKind(int kind) {
     if (kind < kSelectObjects || kind > kSelectEdges) return;
-    state.view.selectionKind = kind;
-    globals.selection.kind = static_cast<SelectionKind>(kind);
-    globals.selection.clearAll();
+    globals.selection.setKind(static_cast<SelectionKind>(kind));
     if (state.buttonBar) showSelectionKindOnButtonBar(*state.buttonBar, kind);
 }
 
 void Shell::CycleSelectionKind() {
-    SetSelectionKind(static_cast<int>(nextSelectionKind(static_cast<SelectionKind>(state.view.selectionKind))));
+    SetSelectionKind(static_cast<int>(nextSelectionKind(globals.selection.kind)));
     RefreshViewsAndStatus();
 }
 
@@ -370,7 +368,6 @@ void Shell::SetGridSize(float size) {
     // The views and the snapping divide by the grid.
     if (!(size > 0.0f) || !std::isfinite(size)) size = kDefaultGrid;
     globals.options.smallgrid = size;
-    globals.selection.settings.gridSpacing = size;
     int marked = kCmdGrid8;
     std::vector<int> group;
     for (const GridMenuItem& item : kGridMenuItems) {
@@ -384,13 +381,13 @@ void Shell::SetGridSize(float size) {
 void Shell::HalveGrid() {
     const float grid = globals.options.smallgrid;
     if (grid > kGridMenuItems[0].size) SetGridSize(grid * 0.5f);
-    else globals.options.smallgrid = globals.selection.settings.gridSpacing = kGridMenuItems[0].size;
+    else globals.options.smallgrid = kGridMenuItems[0].size;
 }
 
 void Shell::DoubleGrid() {
     const float largest = kGridMenuItems[std::size(kGridMenuItems) - 1].size;
     const float grid = globals.options.smallgrid;
-    if (grid >= largest) globals.options.smallgrid = globals.selection.settings.gridSpacing = largest;
+    if (grid >= largest) globals.options.smallgrid = largest;
     else SetGridSize(grid * 2.0f);
 }
 
@@ -421,7 +418,8 @@ void Shell::ReloadShaders() {
 void Shell::SyncEditSettings() {
     const Options& options = globals.options;
     EditSettings& settings = globals.selection.settings;
-    settings.gridSpacing = options.smallgrid;
+    // The selection reads the grid from the options, its one owner.
+    settings.sharedGrid = &options.smallgrid;
     settings.grabFromCenter = options.grabfromcenter;
     settings.lockTexture = options.locktex;
     settings.patchTessN = options.patchtess_n;
@@ -441,7 +439,7 @@ void Shell::RefreshClassField() {
 void Shell::UpdateTitle() {
     if (!state.mainWindow) return;
     std::string title = "DivuDireor - " + state.currentFileName;
-    const std::string mark = unsaved.pending(globals.document) ? " *" : "";
+    const std::string mark = unsaved.pending(globals.editor) ? " *" : "";
     // A long path gives way to the mark.
     if (title.size() + mark.size() > kMaxTitleLength) title.resize(kMaxTitleLength - mark.size());
     const QString shown = QString::fromStdString(title + mark);

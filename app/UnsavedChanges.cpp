@@ -9,13 +9,20 @@ constexpr const char* kQuestion = "Haritada kaydedilmemis degisiklikler var. Kay
 constexpr const char* kNotSaved = "Harita kaydedilmedi; islem iptal edildi.";
 }  // namespace
 
-void UnsavedChanges::markSaved(const MapDocument& document) { savedRevision_ = document.revision(); }
+void UnsavedChanges::markSaved(Editor& editor) {
+    // The file holds the document as it is now, edits without a step included.
+    editor.history.checkSettled(editor.document.revision());
+    savedMark_ = editor.history.mark();
+}
 
-bool UnsavedChanges::pending(const MapDocument& document) const { return savedRevision_ != document.revision(); }
+bool UnsavedChanges::pending(const Editor& editor) const {
+    // A revision past the settled one is an edit the history has not accounted for yet.
+    return savedMark_ != editor.history.mark() || editor.document.revision() != editor.history.settledRevision();
+}
 
 bool mayDiscardDocument(Shell& shell) {
-    const MapDocument& document = shell.globals.document;
-    if (!shell.unsaved.pending(document)) return true;
+    const Editor& editor = shell.globals.editor;
+    if (!shell.unsaved.pending(editor)) return true;
     switch (shell.ShowMessage(kQuestion, kCaption, MessageIcon::Question, MessageButtons::YesNoCancel)) {
         case MessageAnswer::No: return true;
         case MessageAnswer::Yes: break;
@@ -23,7 +30,7 @@ bool mayDiscardDocument(Shell& shell) {
     }
     // A save that went through leaves nothing pending; a cancelled chooser or a failed write does.
     shell.SaveCommand();
-    if (!shell.unsaved.pending(document)) return true;
+    if (!shell.unsaved.pending(editor)) return true;
     shell.ShowMessage(kNotSaved, kCaption, MessageIcon::Warning);
     return false;
 }

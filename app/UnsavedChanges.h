@@ -2,20 +2,22 @@
 #include <cstdint>
 #include <optional>
 
-class MapDocument;
+class Editor;
 class Shell;
 
 // Whether the document differs from the map file it was last read from or written to, told by
-// the document's revision number at that moment.
+// the history's position: undoing back to the saved state is clean again, redoing away from it
+// is not. An edit that left no step, and a saved state whose steps a later edit threw away,
+// stay unsaved until the next save.
 class UnsavedChanges {
 public:
-    void markSaved(const MapDocument& document);
+    void markSaved(Editor& editor);
     // The document matches no file at all (a recovered autosave).
-    void markUnsaved() { savedRevision_.reset(); }
-    bool pending(const MapDocument& document) const;
+    void markUnsaved() { savedMark_.reset(); }
+    bool pending(const Editor& editor) const;
 
 private:
-    std::optional<uint64_t> savedRevision_;
+    std::optional<uint64_t> savedMark_;
 };
 
 // Asked before New, Open and Exit throw the document away. With unsaved changes the user chooses:

@@ -1,6 +1,5 @@
 #include "core/FaceLine.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "core/NumberText.h"
@@ -53,7 +52,7 @@ public:
     std::string_view word() {
         skipSpace();
         const char* start = p_;
-        while (p_ < end_ && !std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        while (p_ < end_ && !isMapSpace(*p_)) ++p_;
         return {start, static_cast<size_t>(p_ - start)};
     }
     char peek() {
@@ -65,7 +64,7 @@ public:
 private:
     // A number must end at a blank, a bracket or the end of the line: "12abc" is not a number.
     bool endsToken(const char* q) const {
-        return q >= end_ || std::isspace(static_cast<unsigned char>(*q)) || *q == ')' || *q == ']' || *q == '(' ||
+        return q >= end_ || isMapSpace(*q) || *q == ')' || *q == ']' || *q == '(' ||
                *q == '[' || *q == '"';
     }
     const char* p_;

@@ -3,7 +3,6 @@
 // between tokens is skipped the same way, and every loop stops at the end of the input.
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +76,7 @@ public:
     }
     // Passes white space, line breaks included.
     void skipSpace() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && isMapSpace(text_[pos_])) ++pos_;
     }
     // Reads characters up to c (consumed, not stored); keeps at most limit of them.
     bool readUntil(char c, std::string& out, size_t limit, bool& cut) {
@@ -145,12 +144,23 @@ private:
 
 // The first byte no map file holds (NUL and control characters other than white space and the
 // old end-of-file mark), or npos.
+// Written without branches so that a block of bytes can be tested many at a time.
+bool foreignByte(unsigned char c) {
+    return ((c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r') & (c != '\v') & (c != '\f') & (c != 0x1a)) |
+           (c == 0x7f);
+}
 size_t firstForeignByte(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f' && c != 0x1a) || c == 0x7f)
-            return i;
+    // Whole blocks first; only a block with such a byte is searched.
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= text.size(); i += kBlock) {
+        unsigned char any = 0;
+        for (size_t k = 0; k < kBlock; ++k)
+            any |= static_cast<unsigned char>(foreignByte(static_cast<unsigned char>(text[i + k])));
+        if (any) break;
     }
+    for (; i < text.size(); ++i)
+        if (foreignByte(static_cast<unsigned char>(text[i]))) return i;
     return std::string_view::npos;
 }
 

@@ -199,6 +199,14 @@ struct Editor::Recording {
     }
 };
 
+namespace {
+// A change the history accounts for: the document is at the state the history's position names.
+void touchSettled(MapDocument& document, History& history) {
+    document.touch();
+    history.settle(document.revision());
+}
+}  // namespace
+
 Editor::Editor(MapDocument& doc, Selection& sel) : document(doc), selection(sel) {}
 
 Editor::~Editor() = default;
@@ -207,15 +215,17 @@ bool Editor::dragging() const { return open_ && drag_; }
 
 bool Editor::transaction(const std::string& caption, const std::function<void()>& edit, Reach reach,
                          const Objects& also) {
-    // A drag whose release never came ends here.
-    endDrag();
-    if (open_) {
+    // Inside a running edit (a drag's move included) the edit joins it.
+    if (running_) {
         edit();
         return false;
     }
+    // A drag whose release never came ends here.
+    endDrag();
+    history.checkSettled(document.revision());
     open_ = std::make_unique<Recording>(document, caption, reach, also);
     drag_ = false;
-    edit();
+    run(edit);
     std::unique_ptr<Recording> recording = std::move(open_);
     return commit(*recording);
 }
@@ -228,20 +238,21 @@ bool Editor::commit(Recording& recording) {
         consolePrint("Undo history cleared: \"%s\" changed objects outside the selection\n",
                      recording.caption.c_str());
         history.clear();
-        document.touch();
+        touchSettled(document, history);
         document.touchSelection();
         selection.recount();
         return true;
     }
     if (!(step.selectionBefore == step.selectionAfter)) document.touchSelection();
     if (!step.changesContent()) return false;
-    document.touch();
     history.push(std::move(step));
+    touchSettled(document, history);
     return true;
 }
 
 void Editor::beginDrag(const std::string& caption, Reach reach) {
     if (open_) return;
+    history.checkSettled(document.revision());
     open_ = std::make_unique<Recording>(document, caption, reach, Objects{});
     drag_ = true;
 }
@@ -266,9 +277,26 @@ void Editor::dragTo(const std::function<void()>& edit) {
         commit(*recording);
         beginDrag(caption, reach);
     }
-    edit();
+    run(edit);
     document.touch();
     document.touchSelection();
+}
+
+void Editor::run(const std::function<void()>& edit) {
+    running_ = true;
+    try {
+        edit();
+    } catch (...) {
+        // The edit stopped halfway: nothing sound to record, and no later edit may join it.
+        running_ = false;
+        open_.reset();
+        drag_ = false;
+        history.clear();
+        document.touch();
+        document.touchSelection();
+        throw;
+    }
+    running_ = false;
 }
 
 bool Editor::endDrag() {
@@ -283,7 +311,7 @@ void Editor::cancelDrag() {
     std::unique_ptr<Recording> recording = std::move(open_);
     drag_ = false;
     if (restoreStart(*recording)) {
-        document.touch();
+        touchSettled(document, history);
         document.touchSelection();
         selection.recount();
     }
@@ -292,8 +320,9 @@ void Editor::cancelDrag() {
 bool Editor::undo() {
     endDrag();
     if (!canUndo()) return false;
+    history.checkSettled(document.revision());
     history.stepBack()->apply(document, false);
-    document.touch();
+    touchSettled(document, history);
     document.touchSelection();
     selection.recount();
     return true;
@@ -302,8 +331,9 @@ bool Editor::undo() {
 bool Editor::redo() {
     endDrag();
     if (!canRedo()) return false;
+    history.checkSettled(document.revision());
     history.stepForward()->apply(document, true);
-    document.touch();
+    touchSettled(document, history);
     document.touchSelection();
     selection.recount();
     return true;

@@ -73,8 +73,10 @@ public:
 
 private:
     bool commit(Recording& recording);
+    void run(const std::function<void()>& edit);
     bool restoreStart(Recording& recording);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
     bool drag_ = false;
+    bool running_ = false;  // inside an edit's function
 };

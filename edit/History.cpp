@@ -277,10 +277,12 @@ void History::push(HistoryStep step) {
         bytes_ -= stepBytes_.back();
         steps_.pop_back();
         stepBytes_.pop_back();
+        stepMarks_.pop_back();
     }
     const size_t size = step.bytes();
     steps_.push_back(std::move(step));
     stepBytes_.push_back(size);
+    stepMarks_.push_back(nextMark());
     bytes_ += size;
     position_ = steps_.size();
     trim();
@@ -292,6 +294,8 @@ void History::trim() {
         bytes_ -= stepBytes_.front();
         steps_.pop_front();
         stepBytes_.pop_front();
+        bottomMark_ = stepMarks_.front();
+        stepMarks_.pop_front();
         if (position_ > 0) --position_;
     }
 }
@@ -299,8 +303,18 @@ void History::trim() {
 void History::clear() {
     steps_.clear();
     stepBytes_.clear();
+    stepMarks_.clear();
     position_ = 0;
     bytes_ = 0;
+    // Whatever the document holds now was never named by this history.
+    bottomMark_ = nextMark();
+}
+
+void History::checkSettled(uint64_t revision) {
+    if (revision == settledRevision_) return;
+    for (uint64_t& mark : stepMarks_) mark = nextMark();
+    bottomMark_ = nextMark();
+    settledRevision_ = revision;
 }
 
 void History::setLimits(size_t maxSteps, size_t maxBytes) {

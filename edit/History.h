@@ -84,7 +84,7 @@ struct HistoryStep {
 class History {
 public:
     static constexpr size_t kMaxSteps = 1024;
-    static constexpr size_t kMaxBytes = size_t{512} << 20;
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
 
     void push(HistoryStep step);
     void clear();
@@ -99,11 +99,27 @@ public:
     size_t bytes() const { return bytes_; }
     void setLimits(size_t maxSteps, size_t maxBytes);
 
+    // Names the content at the position: two equal marks stand for the same content. A step
+    // keeps its mark while it is in the history; a dropped step's mark never comes back, and
+    // the state left at the bottom when old steps go keeps the mark of the last one dropped.
+    uint64_t mark() const { return position_ > 0 ? stepMarks_[position_ - 1] : bottomMark_; }
+    // The editor notes the document's revision after each change it makes. A revision raised
+    // since by something else is an edit no step holds: every state the history can reach now
+    // differs from what its mark stood for, so all marks are renewed.
+    void settle(uint64_t revision) { settledRevision_ = revision; }
+    uint64_t settledRevision() const { return settledRevision_; }
+    void checkSettled(uint64_t revision);
+
 private:
     void trim();
+    uint64_t nextMark() { return ++lastMark_; }
 
     std::deque<HistoryStep> steps_;
     std::deque<size_t> stepBytes_;
+    std::deque<uint64_t> stepMarks_;
+    uint64_t lastMark_ = 0;
+    uint64_t bottomMark_ = 0;
+    uint64_t settledRevision_ = 0;
     size_t position_ = 0;  // steps before it are done, the rest undone
     size_t bytes_ = 0;
     size_t maxSteps_ = kMaxSteps;

@@ -132,7 +132,7 @@ void rectangleSelect(Selection& selection, const Vector3& cornerA, const Vector3
     }
     Box objects = rect;
     if (selection.settings.grabFromCenter) {
-        const float g = selection.settings.gridSpacing;
+        const float g = selection.settings.grid();
         objects.min -= Vector3{g, g, g};
         objects.max += Vector3{g, g, g};
     }

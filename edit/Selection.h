@@ -20,11 +20,15 @@ struct Modifiers {
 
 // The options the selection and the transforms read; the shell keeps them equal to the options file.
 struct EditSettings {
-    float gridSpacing = 8.0f;     // smallgrid
+    float gridSpacing = 8.0f;     // smallgrid, used while no grid is shared
+    // The grid's one owner (the options' smallgrid) when the editor runs; read through grid().
+    const float* sharedGrid = nullptr;
     bool grabFromCenter = false;  // grabfromcenter
     bool lockTexture = true;      // locktex
     int patchTessN = kDefaultPatchTessellation;  // patchtess_n
     int patchTessM = kDefaultPatchTessellation;  // patchtess_m
+
+    float grid() const { return sharedGrid ? *sharedGrid : gridSpacing; }
 };
 
 // Class box of a point entity before it is moved by its origin (from the entity definitions).

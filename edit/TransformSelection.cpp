@@ -111,7 +111,7 @@ void resizeSelection(Selection& s, const Vector3& cornerA, const Vector3& corner
 }
 
 void snapSelectionToGrid(Selection& s) {
-    const float g = s.settings.gridSpacing;
+    const float g = s.settings.grid();
     if (!(g > 0.0f) || !std::isfinite(g)) return;
     const EditSettings& cfg = s.settings;
     auto snap = [g](const Vector3& p) { return Vector3{snapToGrid(p.x, g), snapToGrid(p.y, g), snapToGrid(p.z, g)}; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "mesh/MeshBuilder.h"
@@ -69,31 +70,61 @@ size_t splitSelectedEdges(Mesh& mesh) {
     std::vector<MeshTriangle> old = std::move(mesh.triangles);
     mesh.triangles.clear();
     mesh.triangles.reserve(old.size() + selected.size() * 2);
+    const size_t oldVertices = mesh.vertices.size();
     VertexWeldGrid weld(mesh);
+    // Per edge: 1 when some triangle was split on it, 2 when a half still has it as a side.
+    std::vector<uint8_t> use(mesh.edges.size(), 0);
+    std::vector<std::pair<uint32_t, uint32_t>> added;  // sides of the halves that are new
+    bool weldedToOld = false;
     size_t split = 0;
     for (const MeshTriangle& t : old) {
         int side = -1;
-        size_t first = SIZE_MAX;
+        size_t first = SIZE_MAX, found[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
         for (int k = 0; k < 3 && cornersValid(mesh, t); ++k) {
-            auto found = selected.find(sideKey(t.v[k], t.v[(k + 1) % 3]));
-            if (found != selected.end() && found->second < first) first = found->second, side = k;
+            auto hit = selected.find(sideKey(t.v[k], t.v[(k + 1) % 3]));
+            if (hit == selected.end()) continue;
+            found[k] = hit->second;
+            if (hit->second < first) first = hit->second, side = k;
         }
         if (side < 0) {
             mesh.triangles.push_back(t);
             continue;
         }
+        for (int k = 0; k < 3; ++k)
+            if (found[k] != SIZE_MAX) use[found[k]] |= k == side ? 1 : 2;
         const Corner a = corner(t, side), b = corner(t, (side + 1) % 3), c = corner(t, (side + 2) % 3);
         const Vector3 at = (mesh.vertices[a.v].position + mesh.vertices[b.v].position) * 0.5f;
         const Corner m{weld.addVertex(mesh, at), middle(a.st, b.st), middle(a.lightmap, b.lightmap)};
+        weldedToOld = weldedToOld || m.v < oldVertices;
         MeshTriangle half = t;
         setCorners(half, a, m, c);
         mesh.triangles.push_back(half);
         setCorners(half, m, b, c);
         mesh.triangles.push_back(half);
+        added.insert(added.end(), {{a.v, m.v}, {m.v, c.v}, {m.v, b.v}});
         ++split;
     }
-    // Adding the triangles one by one would list the same edges in the same order.
-    mesh.rebuildEdges();
+    if (weldedToOld) {
+        // A middle that landed on an old point may meet old edges: list every side afresh.
+        mesh.rebuildEdges();
+    } else {
+        // Every other edge stays as it was (with its flag); the split sides no triangle has any
+        // more go, and the halves' new sides follow once each.
+        std::vector<MeshEdge> edges;
+        edges.reserve(mesh.edges.size() + added.size());
+        for (size_t i = 0; i < mesh.edges.size(); ++i)
+            if (use[i] != 1) edges.push_back(mesh.edges[i]);
+        std::unordered_set<uint64_t> listed;
+        listed.reserve(added.size());
+        for (auto [p, q] : added)
+            if (listed.insert(sideKey(p, q)).second) {
+                MeshEdge e;
+                e.v[0] = p;
+                e.v[1] = q;
+                edges.push_back(e);
+            }
+        mesh.edges = std::move(edges);
+    }
     finish(mesh);
     return split;
 }

@@ -26,10 +26,7 @@ TexMgr::TexMgr(const Options& options, ImageCache& cache, TextureGpu* gpu)
 
 TexMgr::~TexMgr() = default;
 
-void TexMgr::setGpu(TextureGpu* gpu) {
-    gpu_ = gpu ? gpu : &nullGpu_;
-    ++generation_;
-}
+void TexMgr::setGpu(TextureGpu* gpu) { gpu_ = gpu ? gpu : &nullGpu_; }
 
 std::vector<uint8_t> TexMgr::checkerImage() {
     std::vector<uint8_t> image(static_cast<size_t>(kDefaultSize * kDefaultSize * 3));
@@ -58,7 +55,6 @@ int TexMgr::firstFreeSlot() const {
 }
 
 uint32_t TexMgr::createTexture(const uint8_t* pixels, int width, int height, int channels) {
-    ++generation_;
     gpu_->makeCurrent();
     return gpu_->upload(pixels, width, height, channels);
 }
@@ -130,7 +126,6 @@ int TexMgr::reportMissing() {
 void TexMgr::freeSlot(int handle) {
     Slot& s = slots_[static_cast<size_t>(handle)];
     gpu_->destroy(s.texture);
-    ++generation_;
     if (!s.direct) sharedByPath_.erase(s.path);
     s = Slot{};
 }

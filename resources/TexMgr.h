@@ -46,9 +46,6 @@ public:
     // Frees every slot that is not direct.
     void releaseAll();
     void bind(int handle) const;
-    // Raised whenever a slot's texture is made or deleted or the GPU side changes: drawings
-    // recorded with the textures' names compare it.
-    uint64_t generation() const { return generation_; }
     // 64 for a handle outside 0 to 499.
     int width(int handle) const;
     int height(int handle) const;
@@ -80,6 +77,5 @@ private:
     uint32_t defaultTexture_ = 0;
     std::vector<Slot> slots_;
     std::unordered_map<std::string, int> sharedByPath_;
-    uint64_t generation_ = 0;
     std::unordered_map<std::string, int> missing_;  // full path -> times asked for
 };

@@ -23,7 +23,21 @@ void ToolContext::endDrag() const {
     if (editor != nullptr && editor->endDrag()) refreshViewsAndStatus();
 }
 
-float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.gridSpacing : 0.0f; }
+int ToolContext::selectionKind() const {
+    return selection != nullptr ? static_cast<int>(selection->kind) : kindWithoutSelection_;
+}
+
+void ToolContext::setSelectionKind(int kind) {
+    if (selection == nullptr) {
+        kindWithoutSelection_ = kind;
+        return;
+    }
+    selection->kind = static_cast<SelectionKind>(kind);
+    // The views draw each kind differently.
+    selection->document.touchSelection();
+}
+
+float ToolContext::gridSize() const { return selection != nullptr ? selection->settings.grid() : 0.0f; }
 
 void ToolContext::invalidateViews() const {
     if (hooks.invalidateViews) hooks.invalidateViews();

@@ -52,9 +52,31 @@ struct ToolContext {
     void beginDrag(const std::string& caption) const;
     void dragTo(const std::function<void()>& change) const;
     void endDrag() const;
+    // What clicks select: the selection's kind, its one owner (kept here only while there is no
+    // selection). Setting it does not clear the selection.
+    int selectionKind() const;
+    void setSelectionKind(int kind);
     float gridSize() const;
     void invalidateViews() const;
     void refreshViewsAndStatus() const;
     void refreshClassField() const;
     Vector3 viewDirection() const;
+
+private:
+    int kindWithoutSelection_ = kSelectObjects;
+};
+
+// The selection kind under the plain name the drawing code and the shell use: reads and sets
+// the tools' kind.
+class SelectionKindField {
+public:
+    explicit SelectionKindField(ToolContext& tools) : tools_(tools) {}
+    operator int() const { return tools_.selectionKind(); }
+    SelectionKindField& operator=(int kind) {
+        tools_.setSelectionKind(kind);
+        return *this;
+    }
+
+private:
+    ToolContext& tools_;
 };

@@ -57,7 +57,6 @@ void PerspectiveView::setTextureManager(TexMgr* textures) {
 
 void PerspectiveView::releaseGl() {
     font_.reset();
-    sceneCache_.release();
     textures_->contextLost();
 }
 
@@ -136,23 +135,15 @@ void PerspectiveView::renderFrame() {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int mode = shared_.perspectiveMode;
-    auto drawScene = [this, mode](bool cull) {
-        switch (mode) {
-            case kPerspectiveWire: {
-                ImmediateSink sink;
-                drawSceneWire(shared_, nullptr, sink);
-                break;
-            }
-            case kPerspectiveFlat: drawSceneFlat(shared_, cull); break;
-            default: drawSceneTextured(shared_, cull); break;
+    switch (shared_.perspectiveMode) {
+        case kPerspectiveWire: {
+            ImmediateSink sink;
+            drawSceneWire(shared_, nullptr, sink);
+            break;
         }
-    };
-    // Textured polygons replayed from a display list come out a shade different on some pixels
-    // under Mesa, so that style is drawn afresh, leaving out what the camera cannot see.
-    if (shared_.referenceDrawing) drawScene(false);
-    else if (mode == kPerspectiveTextured) drawScene(true);
-    else sceneCache_.draw(SceneCache::keyFor(shared_, mode), [&] { drawScene(false); });
+        case kPerspectiveFlat: drawSceneFlat(shared_); break;
+        default: drawSceneTextured(shared_); break;
+    }
     drawAxisIndicator();
 }
 

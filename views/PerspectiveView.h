@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include "views/Cameras.h"
-#include "views/SceneCache.h"
 #include "views/ViewCursors.h"
 #include "views/ViewShared.h"
 
@@ -46,7 +45,6 @@ public:
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
     bool contextFailed() const { return contextFailed_; }
-    const SceneCache& sceneCache() const { return sceneCache_; }
     // Makes this view's context current (creating the widget's context when needed); false when impossible.
     bool makeContextCurrent();
 
@@ -75,5 +73,4 @@ private:
     std::unique_ptr<GlTextureBackend> textures_;
     bool contextFailed_ = false;
     int cursorId_ = kCursorArrow;
-    SceneCache sceneCache_;
 };

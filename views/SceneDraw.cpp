@@ -329,8 +329,8 @@ void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, cons
 bool canDraw(const ViewShared& shared) { return shared.document != nullptr && shared.options != nullptr; }
 
 // Brushes wholly outside the view are left out unless the drawing must be the plain one.
-std::optional<ViewVolume> volumeFor(const ViewShared& shared, bool cull) {
-    if (shared.referenceDrawing || !cull) return std::nullopt;
+std::optional<ViewVolume> volumeFor(const ViewShared& shared) {
+    if (shared.referenceDrawing) return std::nullopt;
     return ViewVolume::current();
 }
 
@@ -353,13 +353,13 @@ void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMark
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-void drawSceneFlat(const ViewShared& shared, bool cull) {
+void drawSceneFlat(const ViewShared& shared) {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
-        const std::optional<ViewVolume> volume = volumeFor(shared, cull);
+        const std::optional<ViewVolume> volume = volumeFor(shared);
         for (const Entity& entity : shared.document->entities) {
             drawEntityFlat(shared, volume ? &*volume : nullptr, entity);
             drawDirectionArrowNow(entity);
@@ -373,7 +373,7 @@ void drawSceneFlat(const ViewShared& shared, bool cull) {
     drawWorldAxesNow();
 }
 
-void drawSceneTextured(const ViewShared& shared, bool cull) {
+void drawSceneTextured(const ViewShared& shared) {
     lastBoundSlot = kNothingBound;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
@@ -382,7 +382,7 @@ void drawSceneTextured(const ViewShared& shared, bool cull) {
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
-        const std::optional<ViewVolume> volume = volumeFor(shared, cull);
+        const std::optional<ViewVolume> volume = volumeFor(shared);
         for (const Entity& entity : shared.document->entities) {
             drawEntityTextured(shared, volume ? &*volume : nullptr, entity);
             glDisable(GL_TEXTURE_2D);

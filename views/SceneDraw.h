@@ -8,11 +8,10 @@ class WireSink;
 // The document in lines (orthographic views, perspective wireframe) into the sink, which is flushed
 // at the end. With a camera, its marker too.
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink);
-// Flat shaded polygons (perspective flat mode). With cull, what the current camera cannot show is
-// left out (unless the drawing must be the plain one).
-void drawSceneFlat(const ViewShared& shared, bool cull = true);
+// Flat shaded polygons (perspective flat mode).
+void drawSceneFlat(const ViewShared& shared);
 // Textured polygons (perspective textured mode); textures are bound through the shared texture manager.
-void drawSceneTextured(const ViewShared& shared, bool cull = true);
+void drawSceneTextured(const ViewShared& shared);
 
 // Class names of the entities and names of the meshes, six pixels below their screen positions.
 // The view's pixel projection must be set.

@@ -28,7 +28,6 @@ void ViewShared::clearInput() {
 }
 
 void ViewShared::redrawAll() const {
-    ++viewGeneration;
     for (OrthoView* v : {viewXY, viewXZ, viewYZ})
         if (v != nullptr) v->redraw();
     if (viewPers != nullptr) viewPers->redraw();

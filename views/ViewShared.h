@@ -35,9 +35,9 @@ struct ViewShared {
     // side). The shell sets tools.selection, tools.prompt and the hooks it serves; the views fill
     // invalidateViews and viewDirection themselves.
     ToolContext tools;
-    // The same two fields under the names the drawing code and the shell use.
+    // The mode and the selection's kind under the names the drawing code and the shell use.
     int& workMode = tools.state.workMode;
-    int& selectionKind = tools.state.selectionKind;
+    SelectionKindField selectionKind{tools};
     int perspectiveMode = kPerspectiveTextured;
     // Draws every primitive plainly in order, without the shortcuts that keep painting fast (the
     // picture to compare those against).
@@ -75,10 +75,6 @@ struct ViewShared {
     Modifiers heldModifiers() const;
     void clearInput();
     void report(const char* text) const;
-    // Schedules a repaint of every view that is set, and raises viewGeneration.
+    // Schedules a repaint of every view that is set.
     void redrawAll() const;
-    // Raised by every redrawAll. The shell asks for one after every edit, so the views' caches of
-    // the document's drawing compare it along with the document's revision numbers: an edit that
-    // does not raise those yet still never leaves a stale picture.
-    mutable uint64_t viewGeneration = 0;
 };

@@ -206,6 +206,16 @@ UvEditorDialog::UvEditorDialog(UvEditorHooks hooks, QWidget* parent) : QDialog(p
     if (hooks_.document) st_ = selectedTriangleTexCoords(*hooks_.document);
     backup_ = st_;
     flags_.assign(st_.size(), 0);
+    if (!st_.empty() && hooks_.beginSession) {
+        hooks_.beginSession();
+        inSession_ = true;
+    }
+}
+
+void UvEditorDialog::done(int result) {
+    if (inSession_ && hooks_.endSession) hooks_.endSession();
+    inSession_ = false;
+    QDialog::done(result);
 }
 
 void UvEditorDialog::setOperation(UvOperation operation) {

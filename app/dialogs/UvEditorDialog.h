@@ -33,6 +33,8 @@ enum UvEditorControl : int {
 struct UvEditorHooks {
     MapDocument* document = nullptr;
     std::function<void(const std::function<int(MapDocument&)>& change)> edit;
+    // Called when the editor starts editing and when it closes, so its steps can be kept as one.
+    std::function<void()> beginSession, endSession;
     QImage texture;  // top row first; null: the texture could not be loaded, nothing is edited
     std::string texturePath;
     std::function<void(Vector3& right, Vector3& up)> perspectiveAxes;
@@ -82,6 +84,8 @@ public:
     const QImage& texture() const { return hooks_.texture; }
     bool showAxes() const;
     UvCanvas* canvas() const { return canvas_; }
+    // Every way of closing ends the editing session.
+    void done(int result) override;
 
 private:
     friend class UvCanvas;
@@ -91,6 +95,7 @@ private:
     UvCorners st_, backup_;
     UvFlags flags_;
     float aspect_ = 1.0f;
+    bool inSession_ = false;
     UvOperation operation_ = UvOperation::Select;
     UvCanvas* canvas_ = nullptr;
     QComboBox* projection_ = nullptr;

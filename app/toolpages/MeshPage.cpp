@@ -20,6 +20,7 @@
 #include "app/toolpages/FieldNumbers.h"
 #include "app/toolpages/PageLayout.h"
 #include "core/TextureResolver.h"
+#include "edit/Editor.h"
 #include "edit/Selection.h"
 #include "mesh/MeshExtrude.h"
 #include "mesh/MeshPrimitives.h"
@@ -85,13 +86,18 @@ constexpr Primitive kPrimitives[] = {
 };
 }  // namespace
 
-int applyMeshEdit(const ToolPageContext& context, const char* /*caption*/, const std::function<int(MapDocument&)>& edit) {
+int applyMeshEdit(const ToolPageContext& context, const char* caption, const std::function<int(MapDocument&)>& edit) {
     if (!context.tools || !context.tools->selection) return 0;
     Selection& selection = *context.tools->selection;
-    const int changed = edit(selection.document);
+    int changed = 0;
+    // One undo step; the editor raises the revision when the step changed the document. Inside a
+    // session (the UV editor) each edit replaces the last one within the session's one step.
+    const auto change = [&] { changed = edit(selection.document); };
+    if (context.tools->editor && context.tools->editor->dragging()) context.tools->dragTo(change);
+    else context.tools->edit(caption, change);
     if (changed > 0) {
         selection.recount();
-        selection.document.touch();
+        if (!context.tools->editor) selection.document.touch();
         selection.document.touchSelection();
     }
     if (context.refresh) context.refresh();
@@ -160,6 +166,9 @@ void meshUvEditor(const ToolPageContext& context, QWidget* dialogParent) {
                                      QImage::Format_BGR888);
             hooks.texture = bottomFirst.mirrored(false, true);
         }
+    // The whole session is one undo step.
+    hooks.beginSession = [&context] { context.tools->beginDrag("UV duzenleme"); };
+    hooks.endSession = [&context] { context.tools->endDrag(); };
     hooks.perspectiveAxes = context.perspectiveAxes;
     hooks.warn = [&context](const std::string& text) { tell(context, text); };
     const auto run = [&] { return RunUvEditor(dialogParent, std::move(hooks)); };
@@ -216,19 +225,18 @@ MeshPage::MeshPage(const ToolPageContext& context, QWidget* parent) : ToolPage(1
     // Operations.
     auto* operations = new QGridLayout();
     operations->setSpacing(2);
-    const ToolPageContext& c = context_;
-    button(operations, kMeshInvert, "Ters Yon", "Secili ucgenleri ters cevir", 0, 0, [&c] { meshInvertTriangles(c); });
+    button(operations, kMeshInvert, "Ters Yon", "Secili ucgenleri ters cevir", 0, 0, [this] { meshInvertTriangles(context_); });
     button(operations, kMeshFlipTriangles, "Ucgenleri Cevir", "Secili iki ucgenin ortak kenarini dondur", 0, 1,
-           [&c] { meshFlipBetweenTriangles(c); });
+           [this] { meshFlipBetweenTriangles(context_); });
     button(operations, kMeshExtrudeBorders, "Uzat...", "Secili ucgenlerin sinirindaki olan kenarlari uzat", 1, 0,
            [this] { meshExtrude(context_, ExtrudeMode::TriangleBorders, this); });
     button(operations, kMeshMakeTriangle, "Ucgen Yap", "Secili uc noktadan bir ucgen olustur", 1, 1,
-           [&c] { meshMakeTriangle(c); });
+           [this] { meshMakeTriangle(context_); });
     button(operations, kMeshSeparate, "Secimi Ayir", "Secili ucgenleri ayri bir mesh haline getir", 2, 0,
-           [&c] { meshSeparateSelection(c); });
-    button(operations, kMeshSplitEdges, "Kenari Kir", "Secili kenarlari ortalarindan kir", 2, 1, [&c] { meshSplitEdges(c); });
+           [this] { meshSeparateSelection(context_); });
+    button(operations, kMeshSplitEdges, "Kenari Kir", "Secili kenarlari ortalarindan kir", 2, 1, [this] { meshSplitEdges(context_); });
     button(operations, kMeshFlipEdge, "Kenari Dondur", "Secili kenarlara sahip ucgenlerin ortak kenarini dondur", 3, 0,
-           [&c] { meshFlipEdges(c); });
+           [this] { meshFlipEdges(context_); });
     button(operations, kMeshExtrudeEdges, "Secimi Ayir", "Secili kenarlari uzatarak ucgen olustur", 3, 1,
            [this] { meshExtrude(context_, ExtrudeMode::Edges, this); });
     button(operations, kMeshUvEditor, "UV Editor...", "Ayrintili desen koordinatlari icin UVEditor'u ac", 4, 0,

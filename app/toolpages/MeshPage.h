@@ -31,8 +31,8 @@ enum MeshPageControl : int {
 };
 
 // The one way the mesh page, its dialogs, the Mesh menu and the button bar change the document:
-// runs edit, and when it reports a change (a count above 0) marks the document changed,
-// recounts the selection and redraws. Returns the edit's count.
+// runs edit as one undo step named caption, recounts the selection when it reports a change (a
+// count above 0) and redraws. Returns the edit's count.
 int applyMeshEdit(const ToolPageContext& context, const char* caption, const std::function<int(MapDocument&)>& edit);
 
 // The operations behind the page's buttons, also called by the Mesh menu and the button bar. Each

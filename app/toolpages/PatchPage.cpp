@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include <QCheckBox>
@@ -86,12 +85,12 @@ PatchPage::PatchPage(const ToolPageContext& context, QWidget* parent) : ToolPage
     column->addWidget(objects);
 
     addMenu_ = makePopupMenu("menu221", kAddItems, this, [this](int item) {
-        editPatches("Satir Ekle", [item](Patch& p) {
+        editPatches(menuRows(item) ? "Satir Ekle" : "Sutun Ekle", [item](Patch& p) {
             return menuRows(item) ? addPatchRows(p, menuAtHead(item)) : addPatchColumns(p, menuAtHead(item));
         });
     });
     removeMenu_ = makePopupMenu("menu222", kRemoveItems, this, [this](int item) {
-        editPatches("Satir Kaldir", [item](Patch& p) {
+        editPatches(menuRows(item) ? "Satir Kaldir" : "Sutun Kaldir", [item](Patch& p) {
             return menuRows(item) ? removePatchRows(p, menuAtHead(item)) : removePatchColumns(p, menuAtHead(item));
         });
     });
@@ -153,17 +152,17 @@ PatchPage::PatchPage(const ToolPageContext& context, QWidget* parent) : ToolPage
     auto* texturing = new QGridLayout();
     texturing->setSpacing(2);
     texturing->addWidget(button(kPatchFlipV, "Flip V", "Secili patch'lerin satir yonundeki desenlemesini ters cevir",
-                                [this] { editPatches("Flip V", flipPatchTextureS); }), 0, 0);
+                                [this] { editPatches("Desen Cevirme", flipPatchTextureS); }), 0, 0);
     texturing->addWidget(button(kPatchFlipH, "Flip H", "Secili patch'lerin sutun yonundeki desenlemesini ters cevir",
-                                [this] { editPatches("Flip H", flipPatchTextureT); }), 0, 1);
+                                [this] { editPatches("Desen Cevirme", flipPatchTextureT); }), 0, 1);
     texturing->addWidget(button(kPatchFitV, "Fit V", "Secili patch'lerin satir yonundeki desenlemesini tam sigdir",
-                                [this] { editPatches("Fit V", [](Patch& p) { return fitPatchTexture(p, false, true); }); }),
+                                [this] { editPatches("Desen Sigdirma", [](Patch& p) { return fitPatchTexture(p, false, true); }); }),
                          1, 0);
     texturing->addWidget(button(kPatchFitH, "Fit H", "Secili patch'lerin sutun yonundeki desenlemesini tam sigdir",
-                                [this] { editPatches("Fit H", [](Patch& p) { return fitPatchTexture(p, true, false); }); }),
+                                [this] { editPatches("Desen Sigdirma", [](Patch& p) { return fitPatchTexture(p, true, false); }); }),
                          1, 1);
     texturing->addWidget(button(kPatchFit, "Fit", "Secili patch'lerin desenlemesini tam sigdir",
-                                [this] { editPatches("Fit", [](Patch& p) { return fitPatchTexture(p, true, true); }); }),
+                                [this] { editPatches("Desen Sigdirma", [](Patch& p) { return fitPatchTexture(p, true, true); }); }),
                          2, 0);
     texturing->addWidget(button(kPatchNatural, "Dogal", "Secili patch'lerin desenlemesini 'dogal' yap", [this] {
                              applyEdit("Dogal Desen", [](Selection& s) { return naturalTextureSelection(s) > 0; });
@@ -220,10 +219,12 @@ PatchPage::PatchPage(const ToolPageContext& context, QWidget* parent) : ToolPage
 void PatchPage::popupAt(QPushButton* button, QMenu* menu) { menu->popup(button->mapToGlobal(QPoint(0, 0))); }
 
 void PatchPage::applyEdit(const char* caption, const std::function<bool(Selection&)>& edit) {
-    (void)caption;  // the step's name once the edits are recorded
     if (!context_.tools || !context_.tools->selection) return;
     Selection& selection = *context_.tools->selection;
-    if (edit(selection)) selection.document.touch();
+    bool changed = false;
+    context_.tools->edit(caption, [&] { changed = edit(selection); });
+    // The editor raises the revision of what it records; without one the page does.
+    if (changed && !context_.tools->editor) selection.document.touch();
     refresh();
 }
 

@@ -36,8 +36,8 @@ public:
     QMenu* capTextureMenu() const { return capTextureMenu_; }
 
 private:
-    // Every change of the document from this page goes through here: the edit reports whether it
-    // changed anything, and only then the document counts as changed. The views are redrawn.
+    // Every change of the document from this page goes through here, as one undo step named
+    // caption: the edit reports whether it changed anything. The views are redrawn.
     void applyEdit(const char* caption, const std::function<bool(Selection&)>& edit);
     // applyEdit of an edit of each selected patch.
     void editPatches(const char* caption, const std::function<bool(Patch&)>& edit);

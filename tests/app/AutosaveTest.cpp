@@ -1,5 +1,7 @@
 #include <chrono>
 
+#include <unistd.h>
+
 #include <QMainWindow>
 
 #include "ShellFixture.h"
@@ -11,6 +13,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Above the largest process id the system hands out.
+constexpr long kNoSuchProcess = 1L << 30;
 
 constexpr const char* kRecoveryQuestion = "Editor son calismada duzgun kapanmadi. En son otomatik kayit acilsin mi?\n";
 
@@ -35,8 +40,13 @@ protected:
         addBox({0, 0, 0}, {32, 32, 32});
         globals->document.touch();
     }
-    // Ends the editor as a crash would: no shutdown, the lock stays.
-    void crash() { shell.reset(); }
+    std::string lockPath() const { return lockPathFor(shell->state.optionsPath); }
+    // Ends the editor as a crash would: no shutdown, the lock stays, naming a process that is gone.
+    void crash() {
+        const std::string lock = lockPath();
+        shell.reset();
+        writeWholeFile(lock, lockText(kNoSuchProcess, thisHost()));
+    }
     void restart() {
         platform = HeadlessPlatform();
         start();
@@ -133,7 +143,7 @@ TEST_F(AutosaveTest, WritesOnlyChangesThatNoFileHoldsYet) {
     EXPECT_EQ(chosen.selected, 1);
     EXPECT_EQ(brushesIn(path), 2u);
     EXPECT_EQ(shell->state.currentFileName, path);
-    EXPECT_TRUE(shell->unsaved.pending(globals->document));
+    EXPECT_TRUE(shell->unsaved.pending(globals->editor));
 }
 
 TEST_F(AutosaveTest, AnUnwritableFolderIsReportedOnceInTheStatusBarAndRetried) {
@@ -194,6 +204,66 @@ TEST_F(AutosaveTest, AStartAfterACrashOffersTheNewestAutosaveAsAnUntitledMap) {
     restart();
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(fs::exists(lockPathFor(shell->state.optionsPath)));
+}
+
+TEST_F(AutosaveTest, OnlyALockWhoseEditorIsGoneOffersRecovery) {
+    const std::string host = thisHost();
+    const struct {
+        const char* name;
+        std::string lock;
+        bool running;  // another editor still runs: no offer, and its lock is left alone
+    } cases[] = {
+        {"this process", lockText(::getpid(), host), true},
+        {"a live process", lockText(::getppid(), host), true},
+        {"a process that is gone", lockText(kNoSuchProcess, host), false},
+        {"a live process id on another host", lockText(::getppid(), host + "-baska"), false},
+        {"an older editor's lock", std::to_string(::getppid()) + "\n", false},
+        {"an empty lock", "", false},
+        {"process id zero", lockText(0, host), false},
+        {"a negative process id", lockText(-1, host), false},
+        {"a process id past the end", "pid 99999999999999999999\nhost " + host + "\n", false},
+    };
+    const std::string lock = lockPathFor((dir / "divudire.ini").string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAutosave(folder().string(), "oda", mapWithMessage("x")));
+        writeWholeFile(lock, c.lock);
+        platform = HeadlessPlatform();
+        platform.messageAnswers.push_back(MessageAnswer::No);  // the offer, when there is one
+        start();
+        ASSERT_EQ(lockPath(), lock);
+        EXPECT_EQ(platform.messages.size(), c.running ? 0u : 1u);
+        EXPECT_EQ(readWholeFile(lock), c.running ? c.lock : lockText(::getpid(), host));
+        shell->autosave.claimLock();
+        EXPECT_EQ(readWholeFile(lock), c.running ? c.lock : lockText(::getpid(), host)) << "taken from a live editor";
+
+        shell->closeMainWindow();
+        ASSERT_TRUE(shell->isShutDown());
+        EXPECT_EQ(fs::exists(lock), c.running);
+        if (c.running) EXPECT_EQ(readWholeFile(lock), c.lock);
+        letShutdownEnd();
+        shell.reset();
+    }
+}
+
+TEST_F(AutosaveTest, TheSecondEditorTakesTheLockWhenTheFirstShutsDown) {
+    const std::string lock = lockPathFor((dir / "divudire.ini").string());
+    fs::create_directories(folder());
+    const std::string first = lockText(::getppid(), thisHost());
+    writeWholeFile(lock, first);
+    start();
+    EXPECT_EQ(readWholeFile(lock), first);
+    // The first editor shuts down cleanly.
+    fs::remove(lock);
+    shell->autosave.claimLock();
+    EXPECT_EQ(readWholeFile(lock), lockText(::getpid(), thisHost()));
+    // This editor crashes: the next start finds its lock and offers the autosave back.
+    ASSERT_TRUE(writeAutosave(folder().string(), "oda", mapWithMessage("x")));
+    crash();
+    platform = HeadlessPlatform();
+    platform.messageAnswers.push_back(MessageAnswer::No);
+    start();
+    EXPECT_EQ(platform.messages.size(), 1u);
 }
 
 TEST_F(AutosaveTest, ALockWithoutAReadableAutosaveAsksNothing) {

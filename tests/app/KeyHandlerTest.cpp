@@ -160,7 +160,7 @@ TEST_F(KeyHandlerTest, TheGridNeverBecomesZeroNegativeOrEndless) {
     for (float bad : {0.0f, -4.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         shell->SetGridSize(bad);
         EXPECT_EQ(globals->options.smallgrid, 8.0f) << bad;
-        EXPECT_EQ(globals->selection.settings.gridSpacing, 8.0f) << bad;
+        EXPECT_EQ(globals->selection.settings.grid(), 8.0f) << bad;
         EXPECT_TRUE(shell->menu().isChecked(kCmdGrid8)) << bad;
     }
     // Halving many times stops at the smallest size.

@@ -1,6 +1,8 @@
 // The Mesh menu runs the mesh page's operations on the editor's document.
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +13,10 @@
 #include "app/MenuCommands.h"
 #include "app/dialogs/ExtrudeDialog.h"
 #include "app/dialogs/TerrainDialog.h"
+#include "app/dialogs/UvEditorDialog.h"
+#include "app/ToolBarHost.h"
+#include "app/toolpages/MeshPage.h"
+#include "core/TextureResolver.h"
 #include "views/OrthoView.h"
 #include "mesh/MeshBuilder.h"
 #include "tests/dialogs/DialogTestSupport.h"
@@ -39,6 +45,14 @@ protected:
         globals->document.world().meshes.clear();
         return globals->document.world().addMesh(m);
     }
+    // The quad with "t1": triangle 1, "e": the diagonal, "v": three vertices selected.
+    void quadWith(const std::string& select) {
+        Mesh& m = quad();
+        if (select == "t1") m.triangles[1].selected = 1;
+        if (select == "e")
+            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
+        if (select == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+    }
     std::string importantText() const {
         QLineEdit* field = importantMessageField(shell->state.buttonBar);
         return field ? field->text().toStdString() : "<no field>";
@@ -48,7 +62,7 @@ protected:
 TEST_F(MeshCommandsTest, MenuItemsRunTheMeshOperations) {
     const struct {
         int command;
-        const char* select;  // "t1": triangle 1, "e": the diagonal, "v": three vertices
+        const char* select;  // see quadWith
         size_t triangles, meshes;
     } cases[] = {
         {kCmdMeshFlip, "t1", 2, 1},
@@ -57,12 +71,7 @@ TEST_F(MeshCommandsTest, MenuItemsRunTheMeshOperations) {
         {kCmdMeshMakeTriangle, "v", 3, 1},
     };
     for (const auto& c : cases) {
-        Mesh& m = quad();
-        const std::string s = c.select;
-        if (s == "t1") m.triangles[1].selected = 1;
-        if (s == "e")
-            for (MeshEdge& e : m.edges) e.selected = (e.v[0] == 0 && e.v[1] == 2) || (e.v[0] == 2 && e.v[1] == 0);
-        if (s == "v") m.vertices[0].selected = m.vertices[1].selected = m.vertices[2].selected = 1;
+        quadWith(c.select);
         const uint64_t revision = globals->document.revision();
         ASSERT_TRUE(shell->menu().actions(c.command).front()->isEnabled());
         shell->menu().actions(c.command).front()->trigger();
@@ -126,6 +135,73 @@ TEST_F(MeshCommandsTest, TerrainPainterFillsTheClipboardAndPastePlacesItAtTheVie
     EXPECT_NEAR(meshes[0].bounds.min.x, 512 - 64, 0.01f);
     EXPECT_NEAR(meshes[0].bounds.max.y, 256 + 64, 0.01f);
     EXPECT_NE(meshes[0].name, globals->clipboard.meshes[0].name);
+}
+
+TEST_F(MeshCommandsTest, EachMeshEditIsOneUndoStep) {
+    const struct {
+        int command;
+        const char* select;
+    } cases[] = {{kCmdMeshFlip, "t1"}, {kCmdMeshSeparate, "t1"}, {kCmdMeshTurnEdge, "e"}, {kCmdMeshMakeTriangle, "v"}};
+    for (const auto& c : cases) {
+        quadWith(c.select);
+        const std::string before = globals->document.saveToText();
+        shell->HandleCommand(c.command);
+        const std::string after = globals->document.saveToText();
+        ASSERT_NE(after, before) << c.command;
+        shell->HandleCommand(kCmdUndo);
+        EXPECT_EQ(globals->document.saveToText(), before) << c.command;
+        shell->HandleCommand(kCmdRedo);
+        EXPECT_EQ(globals->document.saveToText(), after) << c.command;
+        globals->editor.clearHistory();
+    }
+}
+
+// The UV editor's whole session is one undo step; a cancelled one leaves none.
+TEST_F(MeshCommandsTest, UvEditorSessionIsOneUndoStep) {
+    platform.realDialogs = {kUvEditorDialog};
+    Mesh& m = quad();
+    for (MeshTriangle& t : m.triangles) t.selected = 1;
+    m.textureName = "duvar/tugla";
+    ASSERT_TRUE(globals->texDir.find(std::nullopt, m.textureName, m.texturePath));
+    m.textureSlot = textureResolver().load(m.texturePath);
+    ASSERT_GE(m.textureSlot, 0);
+    globals->editor.clearHistory();
+    const std::string before = globals->document.saveToText();
+    const auto session = [&](bool keep) {
+        driveModal(
+            [&](QDialog& d) {
+                auto* canvas = control<QWidget>(&d, kUvView);
+                canvas->resize(320, 320);
+                const auto send = [&](QEvent::Type type, QPoint at) {
+                    QMouseEvent e(type, QPointF(at), QPointF(canvas->mapToGlobal(at)),
+                                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(canvas, &e);
+                };
+                // Select every point, then two moves.
+                send(QEvent::MouseButtonPress, {0, 0});
+                send(QEvent::MouseMove, {319, 319});
+                send(QEvent::MouseButtonRelease, {319, 319});
+                control<QPushButton>(&d, kUvMove)->click();
+                send(QEvent::MouseButtonPress, {100, 100});
+                send(QEvent::MouseMove, {110, 100});
+                send(QEvent::MouseMove, {130, 90});
+                send(QEvent::MouseButtonRelease, {130, 90});
+                control<QPushButton>(&d, keep ? kUvApply : kUvCancel)->click();
+            },
+            [&] { meshUvEditor(toolPageContext(*shell), shell->dialogParent()); });
+    };
+    session(false);
+    EXPECT_EQ(globals->document.saveToText(), before);
+    EXPECT_FALSE(globals->editor.canUndo()) << "a cancelled session leaves no step";
+    session(true);
+    const std::string after = globals->document.saveToText();
+    ASSERT_NE(after, before);
+    shell->HandleCommand(kCmdUndo);
+    EXPECT_EQ(globals->document.saveToText(), before);
+    EXPECT_FALSE(globals->editor.canUndo()) << "one step for the whole session";
+    shell->HandleCommand(kCmdRedo);
+    EXPECT_EQ(globals->document.saveToText(), after);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The patch page in the running editor: a region dragged out in the XY view, a cylinder placed
 // into it with "Koy", the patch selected with a rectangle, rows added and a cap built from the
-// page's menus, natural texturing, then the map saved and read back. Needs a display with OpenGL
+// page's menus (the cap undone and redone), natural texturing, then the map saved and read back. Needs a display with OpenGL
 // (the test command runs it under Xvfb).
 #include <QComboBox>
 #include <QLineEdit>
@@ -115,6 +115,11 @@ TEST_F(PatchPageSessionTest, PlaceEditCapSaveAndReadBack) {
     EXPECT_EQ(globals->document.world().patches[0].rows, 5);
     EXPECT_NEAR(globals->document.world().patches[0].bounds.max.z, 80.0f, 0.001f);  // two more steps of 8 upwards
     choose(page->capMenu(), "Edge1");
+    ASSERT_EQ(globals->document.world().patches.size(), 2u);
+    // Ctrl+Z takes the cap away again, Ctrl+Y brings it back.
+    press({kVkControl, 'Z'});
+    EXPECT_EQ(globals->document.world().patches.size(), 1u);
+    press({kVkControl, 'Y'});
     ASSERT_EQ(globals->document.world().patches.size(), 2u);
     page->findChild<QPushButton*>("ctl1204")->click();  // "Dogal"
 

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "app/MainWindow.h"
 #include "app/MenuCommands.h"
+#include "edit/Transforms.h"
 #include "views/KeyCodes.h"
 
 namespace {
@@ -95,6 +96,78 @@ TEST_F(UnsavedChangesTest, EditsThroughTheEditorMarkTheTitleAndUndoDoesToo) {
     shell->HandleCommand(kCmdNew);
     EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(brushCount(), 1u);
+}
+
+// Each letter is one action, each mark below it whether the map then differs from its file:
+// e an edit through the editor (one step), u undo, r redo, s save, o an edit that leaves no step,
+// x an edit through the editor that changes more than it records (the history is cleared).
+TEST_F(UnsavedChangesTest, UnsavedFollowsTheHistoryBackToTheSavedState) {
+    const std::string path = (dir / "oda.map").string();
+    const struct {
+        const char* name;
+        const char* actions;
+        const char* unsaved;  // '*' unsaved, '.' as on disk
+        size_t maxSteps = History::kMaxSteps;
+    } cases[] = {
+        {"undo back to the save is clean, redo is not", "eseur", "*.*.*"},
+        {"undo past the save is unsaved", "esur", "*.*."},
+        {"steps thrown away after the save never come back", "eesueuurrs", "**.******."},
+        {"an edit without a step stays unsaved through undo and redo", "eseuoru", "*.*.***"},
+        {"a step after an edit without one", "esoeu", "*.***"},
+        {"an edit without a step, then saved", "oseur", "*.*.*"},
+        {"edits the history could not record, saved between", "xsxeu", "*.***"},
+        {"old steps dropped past the depth: the bottom is not the save", "seeeuu", ".*****", 2},
+        {"old steps dropped past the depth: the bottom is the save", "eseeuu", "*.***.", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::string(c.actions).size(), std::string(c.unsaved).size());
+        if (shell->unsaved.pending(globals->editor)) platform.messageAnswers.push_back(MessageAnswer::No);
+        shell->HandleCommand(kCmdNew);
+        globals->editor.history.setLimits(c.maxSteps, History::kMaxBytes);
+        addBox({0, 0, 0}, {64, 64, 64});
+        addBox({128, 0, 0}, {192, 64, 64});
+        platform.fileAnswers.push_back(path);
+        shell->HandleCommand(kCmdSaveAs);
+        ASSERT_FALSE(shell->unsaved.pending(globals->editor));
+        platform.messages.clear();
+        int outside = 0;
+        for (size_t i = 0; c.actions[i]; ++i) {
+            SCOPED_TRACE(std::string(c.actions, i + 1));
+            switch (c.actions[i]) {
+                case 'e':
+                    globals->document.world().brushes[0].selected = 1;
+                    ASSERT_TRUE(globals->editor.transaction("Tasima", [&] { moveSelection(globals->selection, {8, 0, 0}); }));
+                    break;
+                case 'u': ASSERT_TRUE(globals->editor.undo()); break;
+                case 'r': ASSERT_TRUE(globals->editor.redo()); break;
+                case 's': shell->HandleCommand(kCmdSave); break;
+                case 'x':
+                    globals->selection.clearAll();
+                    ASSERT_TRUE(globals->editor.transaction("Yanlis", [&] {
+                        std::vector<Brush>& brushes = globals->document.world().brushes;
+                        // Rebuilt faces: an unselected brush changed while the selection alone is recorded.
+                        brushes[1].faces = std::vector<Face>(brushes[0].faces);
+                    }));
+                    break;
+                case 'o':
+                    globals->document.world().setKey("message", std::to_string(++outside));
+                    globals->document.touch();
+                    break;
+            }
+            const bool unsaved = c.unsaved[i] == '*';
+            EXPECT_EQ(shell->unsaved.pending(globals->editor), unsaved);
+            shell->UpdateTitle();
+            EXPECT_EQ(title(), "DivuDireor - " + path + (unsaved ? " *" : ""));
+            // Clean means the file holds exactly this document.
+            if (!unsaved) EXPECT_EQ(globals->document.saveToText(), readWholeFile(path));
+        }
+        // New asks only while something is unsaved.
+        platform.messageAnswers.push_back(MessageAnswer::Cancel);
+        shell->HandleCommand(kCmdNew);
+        EXPECT_EQ(platform.messages.size(), c.unsaved[std::string(c.unsaved).size() - 1] == '*' ? 1u : 0u);
+        platform.messageAnswers.clear();
+    }
 }
 
 TEST_F(UnsavedChangesTest, NewOpenAndExitAskBeforeChangesAreLost) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,40 @@ TEST(MapReader, CrLfLineEndsReadTheSame) {
     EXPECT_EQ(a.saveToText(), b.saveToText());
     EXPECT_EQ(b.entities[0].meshes[0].name, "mesh0007");
     EXPECT_EQ(b.entities[0].patches[0].textureName, "patch/tex");
+}
+
+}  // namespace
+
+namespace {
+
+// A byte no map holds is reported where it stands, wherever it falls among the blocks the whole
+// text is tested in; the control characters a map may hold and bytes past 0x7f are not such bytes.
+TEST(MapReader, ForeignByteIsFoundWhereverItStands) {
+    std::string brushes;
+    for (int i = 0; i < 12; ++i) brushes += kBoxBrush;
+    const std::string clean =
+        worldWith(brushes, "\"classname\" \"worldspawn\"\n\"message\" \"\t\v\f\x1a caf\xc3\xa9 \xff\"\n");
+    {
+        MapDocument doc;
+        MapLoadResult result;
+        EXPECT_TRUE(doc.loadFromText(clean, &result));
+        EXPECT_EQ(result.problem, MapLoadResult::Problem::None);
+    }
+    const size_t positions[] = {0, 1, 63, 64, 65, 127, 128, 1000, clean.size() - 66, clean.size() - 2,
+                                clean.size() - 1};
+    for (const size_t pos : positions) {
+        for (const char bad : {'\0', '\x01', '\x1b', '\x7f'}) {
+            std::string text = clean;
+            text[pos] = bad;
+            const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + pos, '\n'));
+            MapDocument doc;
+            MapLoadResult result;
+            EXPECT_FALSE(doc.loadFromText(text, &result));
+            EXPECT_EQ(result.problem, MapLoadResult::Problem::ForeignByte) << pos;
+            EXPECT_EQ(result.line, line) << pos;
+            EXPECT_EQ(result.value, static_cast<unsigned char>(bad)) << pos;
+        }
+    }
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ TEST_F(SettingsInShellTest, MenuItemOpensTheDialogAndItsChoicesTakeEffect) {
     EXPECT_EQ(globals->options.smallgrid, 16.0f);
     EXPECT_TRUE(shell->menu().isChecked(kCmdGrid16));
     EXPECT_FALSE(shell->menu().isChecked(kCmdGrid8));
-    EXPECT_EQ(globals->selection.settings.gridSpacing, 16.0f);
+    EXPECT_EQ(globals->selection.settings.grid(), 16.0f);
     EXPECT_EQ(globals->options.colorscheme, 2);
     EXPECT_EQ(globals->options.texcache, 32000000);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "edit/BrushTools.h"
@@ -251,6 +252,51 @@ TEST(Editor, NestedTransactionsMakeOneStep) {
     });
     EXPECT_EQ(s.editor.history.size(), 1u);
     EXPECT_EQ(s.editor.undoCaption(), "Yapistirma");
+}
+
+TEST(Editor, AnEditThatThrowsLeavesNoOpenTransactionBehind) {
+    EditScene s;
+    selectBrushes(s, {0});
+    s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {8, 0, 0}); });
+    EXPECT_THROW(s.editor.transaction("Yarim", [&] {
+        moveSelection(s.selection, {8, 0, 0});
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    // The half-done edit cannot be undone soundly, so nothing older can either.
+    EXPECT_FALSE(s.editor.canUndo());
+    EXPECT_TRUE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {8, 0, 0}); }));
+    EXPECT_EQ(s.editor.history.size(), 1u);
+}
+
+TEST(Editor, AnEditRunInsideADragMoveJoinsTheDrag) {
+    EditScene s;
+    selectBrushes(s, {1});
+    s.editor.beginDrag("Tasima");
+    s.editor.dragTo([&] { s.editor.transaction("Ic", [&] { moveSelection(s.selection, {16, 0, 0}); }); });
+    EXPECT_TRUE(s.editor.dragging());
+    EXPECT_TRUE(s.editor.endDrag());
+    EXPECT_EQ(s.editor.history.size(), 1u);
+    EXPECT_EQ(s.editor.undoCaption(), "Tasima");
+}
+
+TEST(History, ALongSessionOfSmallEditsStaysUndoableToItsStart) {
+    EditScene s;
+    const std::string start = s.doc.saveToText();
+    // Each step moves one brush (a different one in turn) and leaves the others alone.
+    for (int i = 0; i < 600; ++i) {
+        s.selection.clearAll();
+        s.world()[static_cast<size_t>(i % 4)].selected = 1;
+        ASSERT_TRUE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {1, 2, 0}); }));
+    }
+    EXPECT_EQ(s.editor.history.size(), 600u);
+    // A step holds one brush, not the map.
+    EXPECT_LT(s.editor.history.bytes(), 600u * 16 * 1024);
+    int undone = 0;
+    while (s.editor.undo()) ++undone;
+    EXPECT_EQ(undone, 600);
+    EXPECT_EQ(s.doc.saveToText(), start);
+    EXPECT_TRUE(slotsBalanced(s));
 }
 
 TEST(History, KeepsTheNewestStepsWithinItsLimits) {

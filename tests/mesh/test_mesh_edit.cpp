@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "MeshFixtures.h"
 #include "mesh/MeshEdit.h"
 
 using namespace meshfix;
 
 namespace {
+
+std::set<std::pair<uint32_t, uint32_t>> edgeSet(const Mesh& m) {
+    std::set<std::pair<uint32_t, uint32_t>> set;
+    for (const MeshEdge& e : m.edges) EXPECT_TRUE(set.emplace(std::min(e.v[0], e.v[1]), std::max(e.v[0], e.v[1])).second);
+    return set;
+}
+std::set<std::pair<uint32_t, uint32_t>> rebuiltEdgeSet(Mesh m) {
+    m.rebuildEdges();
+    return edgeSet(m);
+}
 
 TEST(InvertTriangles, TurnsSelectedOrAllAndTwiceRestores) {
     const struct {
@@ -51,6 +63,7 @@ TEST(SplitSelectedEdges, EachTriangleOnASelectedSideBecomesTwo) {
         {{{0, 3}}, 2, 4, 5},         // the diagonal: both, one shared middle point
         {{{0, 1}, {3, 2}}, 2, 4, 6}, // one side each
         {{{0, 1}, {1, 3}}, 1, 3, 5}, // two sides of one triangle: only the first listed edge
+        {{{0, 1}, {0, 3}}, 2, 4, 6}, // the diagonal stays a side of the first triangle's half
     };
     for (const auto& c : cases) {
         Mesh m = grid(1, 1);
@@ -60,9 +73,7 @@ TEST(SplitSelectedEdges, EachTriangleOnASelectedSideBecomesTwo) {
         EXPECT_EQ(m.vertices.size(), c.vertices);
         expectSound(m);
         EXPECT_EQ(countFacing(m, {0, 0, 1}), static_cast<int>(c.triangles));
-        Mesh fresh = m;
-        fresh.rebuildEdges();
-        EXPECT_EQ(m.edges.size(), fresh.edges.size());
+        EXPECT_EQ(edgeSet(m), rebuiltEdgeSet(m)) << "every side listed once, nothing else";
         // Texture coordinates follow the positions in this grid, also at the new middles.
         for (const MeshTriangle& t : m.triangles)
             for (int k = 0; k < 3; ++k) {
@@ -70,6 +81,17 @@ TEST(SplitSelectedEdges, EachTriangleOnASelectedSideBecomesTwo) {
                 EXPECT_FLOAT_EQ(t.st[k].t, m.vertices[t.v[k]].position.y);
             }
     }
+}
+
+TEST(SplitSelectedEdges, AMiddleOnAnOldPointWeldsAndTheEdgesAreListedAfresh) {
+    Mesh m = grid(1, 1);
+    m.addVertex({0.5f, 0, 0});  // lies where the side 0-1 is split
+    m.edges[static_cast<size_t>(edgeIndex(m, 0, 1))].selected = 1;
+    EXPECT_EQ(splitSelectedEdges(m), 1u);
+    EXPECT_EQ(m.vertices.size(), 5u);
+    EXPECT_EQ(m.triangles[0].v[1], 4u);
+    EXPECT_EQ(edgeSet(m), rebuiltEdgeSet(m));
+    expectSound(m);
 }
 
 TEST(FlipEdge, TurnsTheDiagonalOfTwoTriangles) {

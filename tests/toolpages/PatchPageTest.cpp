@@ -10,6 +10,7 @@
 
 #include "PageFixture.h"
 #include "app/toolpages/PatchPage.h"
+#include "edit/Editor.h"
 #include "edit/PatchEdit.h"
 #include "patch/PatchCaps.h"
 #include "patch/PatchGridEdit.h"
@@ -22,6 +23,7 @@ namespace {
 // The fixture's world with an arch (selected) and a bevel (not), the options and the messages.
 struct PatchPageTest : PageFixture {
     Options options;
+    Editor editor{document, selection};
     std::vector<std::string> messages;
     std::unique_ptr<PatchPage> page;
 
@@ -40,6 +42,7 @@ struct PatchPageTest : PageFixture {
         }
         arch().selected = 1;
         selection.recount();
+        tools.editor = &editor;
         context.options = &options;
         context.showImportantMessage = [this](const std::string& text) { messages.push_back(text); };
         page = std::make_unique<PatchPage>(context, nullptr);
@@ -328,6 +331,37 @@ TEST_F(PatchPageTest, DensitySlidersChangeTheOptionsOnlyWhenTheThumbIsDragged) {
     EXPECT_EQ(bevel().mesh.vertices.size(), size_t(10 + 1) * (3 + 1));
     EXPECT_EQ(document.revision(), revision);  // the map itself is the same
     EXPECT_GE(refreshed, 2);
+}
+
+TEST_F(PatchPageTest, EachEditIsOneUndoStepNamedForIt) {
+    const std::string start = document.saveToText();
+    choose(page->addMenu(), "2 columns to end");
+    EXPECT_EQ(editor.undoCaption(), "Sutun Ekle");
+    EXPECT_EQ(arch().columns, 7);
+    const std::string grown = document.saveToText();
+    holdRegion({0, 0, 0}, {32, 32, 32});
+    press(*page, kPatchPlace);
+    EXPECT_EQ(editor.undoCaption(), "Patch Koy");
+    ASSERT_EQ(document.world().patches.size(), 3u);
+    press(*page, kPatchTranspose);  // the arch only: the new patch is not selected
+    EXPECT_EQ(editor.undoCaption(), "Transpoz");
+
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(document.world().patches.size(), 2u);
+    EXPECT_EQ(document.saveToText(), grown);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(document.saveToText(), start);
+    EXPECT_EQ(arch().columns, 5);
+    EXPECT_EQ(arch().selected, 1);
+    // The arch's mesh comes back with it, ready to draw.
+    EXPECT_EQ(arch().mesh.vertices.size(), size_t(7 * 2 + 1) * (4 + 1));
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(document.saveToText(), grown);
+    // An edit that changes nothing leaves no step.
+    arch().selected = 0;
+    press(*page, kPatchInvert);
+    EXPECT_EQ(editor.undoCaption(), "Sutun Ekle");
 }
 
 TEST_F(PatchPageTest, TriangleCheckBoxWritesItsOption) {

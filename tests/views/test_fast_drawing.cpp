@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,60 +191,6 @@ TEST_F(FastDrawing, PerspectiveViewMatchesThePlainDrawingInEveryMode) {
                 EXPECT_TRUE(showsSomething(reference)) << name;
                 EXPECT_TRUE(samePicture(reference, fast, name));
             }
-        }
-    }
-}
-
-// The perspective view replays a recorded drawing (wireframe and flat styles) while nothing changes; after every kind of edit,
-// told by a revision number or only by the request to redraw all views, the picture drawn,
-// recorded and replayed stays the plain one.
-TEST_F(FastDrawing, CachedPerspectiveDrawingFollowsEdits) {
-    Entity& world = h.document.entities[0];
-    const int otherTexture = world.brushes[3].faces[0].textureSlot;
-    struct Edit {
-        const char* name;
-        std::function<void()> apply;
-    };
-    const Edit edits[] = {
-        {"brush moved, revision raised",
-         [&] {
-             for (Face& f : world.brushes[7].faces)
-                 for (Vector3& p : f.points) p += Vector3{40, 0, 24};
-             h.document.touch();
-         }},
-        {"brush selected, selection revision raised",
-         [&] {
-             world.brushes[12].selected = 1;
-             h.document.touchSelection();
-         }},
-        {"texture changed, views redrawn",
-         [&] {
-             for (Face& f : world.brushes[20].faces) f.textureSlot = otherTexture;
-             h.shared.redrawAll();
-         }},
-        {"brush removed, views redrawn",
-         [&] {
-             world.brushes.erase(world.brushes.begin() + 30);
-             h.shared.redrawAll();
-         }},
-    };
-    const char* const modes[] = {"wire", "flat"};
-    for (int mode : {kPerspectiveWire, kPerspectiveFlat}) {
-        h.shared.perspectiveMode = mode;
-        h.pers->camera = kCameras[0].eye;
-        apply(kSettings[1]);
-        for (const Edit& edit : edits) {
-            const std::string name = std::string("pers-") + modes[mode] + "-" + edit.name;
-            h.render(*h.pers);
-            h.render(*h.pers);  // recorded
-            edit.apply();
-            const auto [reference, fast] = bothWays(*h.pers);  // drawn, then recorded
-            const int replays = h.pers->sceneCache().replays();
-            const QImage replayed = h.render(*h.pers);
-            EXPECT_EQ(h.pers->sceneCache().replays(), replays + 1) << name;
-            EXPECT_TRUE(showsSomething(reference)) << name;
-            EXPECT_TRUE(samePicture(reference, fast, name + "-drawn"));
-            EXPECT_TRUE(samePicture(reference, replayed, name + "-replayed"));
         }
     }
 }

@@ -342,7 +342,6 @@ TEST_F(PerspectiveDrawing, TexturedFloorModulatesTheTextureWithShadeAndTint) {
     for (const Case& c : cases) {
         floor->selected = c.selected;
         floor->setDetail(c.detail);
-        h.document.touch();  // as every edit does: the view's cached drawing is out of date
         const QImage img = h.render(*h.pers);
         ViewHarness::keep(img, std::string("pers_textured_") + c.name);
         const float s = 0.93f;

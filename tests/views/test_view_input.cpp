@@ -268,7 +268,7 @@ TEST_F(ViewInput, KPlacesLooseVerticesOnlyInTheVerticesKind) {
     EXPECT_EQ(messages, std::vector<std::string>{"Sadece Kose Edit modunda\r\nkose koyulabilir"});
     EXPECT_EQ(state().regionState, S::kRegionNone) << "no region starts while K is held";
 
-    state().selectionKind = kSelectVertices;
+    h.shared.selectionKind = kSelectVertices;
     click(*h.xy, xyPixel(8, 8));
     click(*h.xy, xyPixel(8, 8));
     ASSERT_EQ(h.document.looseVertices.vertices.size(), 1u) << "the same point is reused";
