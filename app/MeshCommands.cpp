@@ -22,6 +22,7 @@ void installMeshCommands(CommandTable& table) {
         s.RunDialog(kTerrainDialog, [&s] {
             TerrainPainterHooks hooks;
             hooks.clipboard = &s.globals.clipboard;
+            hooks.platform = &s.platform;
             hooks.texture = s.state.tools().currentTexture;
             hooks.warn = [&s](const std::string& text) { s.ShowImportantMessage(text); };
             return RunTerrainPainter(s.dialogParent(), std::move(hooks));

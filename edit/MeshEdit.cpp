@@ -25,8 +25,8 @@ void takeTexture(Mesh& mesh, const TextureInfo& texture) {
     mesh.textureSlot = textureResolver().load(mesh.texturePath);
 }
 
-void project(Mesh& mesh, MeshTriangle& triangle, const TextureInfo& current) {
-    projectTriangleTexture(mesh, triangle, current, TextureOrientation::Face, Vector3{});
+void project(Mesh& mesh, size_t index, const TextureInfo& current) {
+    projectTriangleTexture(mesh, index, current, TextureOrientation::Face, Vector3{});
 }
 
 Entity* worldOf(MapDocument& document) { return document.entities.empty() ? nullptr : &document.world(); }
@@ -156,9 +156,9 @@ MakeTriangleResult make_triangle(MapDocument& document, const TextureInfo& curre
     MeshTriangle t;
     for (int k = 0; k < 3; ++k) t.v[k] = target->addVertex(points[static_cast<size_t>(k)]);
     t.selected = 1;
-    MeshTriangle& added = target->addTriangle(t);
+    target->addTriangle(t);
     target->computeNormals();
-    project(*target, added, current);
+    project(*target, target->triangles.size() - 1, current);
     target->computeBounds();
     return MakeTriangleResult::Made;
 }
@@ -220,7 +220,7 @@ int extrude(MapDocument& document, const Vector3& vector, int steps, ExtrudeMode
         std::vector<size_t> added;
         const size_t pulled = mode == ExtrudeMode::Edges ? extrudeEdges(m, vector, steps, added)
                                                          : extrudeFaces(m, vector, steps, added);
-        for (size_t i : added) project(m, m.triangles[i], current);
+        for (size_t i : added) project(m, i, current);
         return pulled;
     });
 }

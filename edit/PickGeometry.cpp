@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kFacingTolerance = 0.00001f;  // edge plane test of the ray-face test
 constexpr float kPointCone = 0.01f;           // ray-point: distance from the ray per unit along it
 constexpr float kEdgePlaneTolerance = 0.01f;  // ray-edge: ray out of the edge's plane
 constexpr float kPolygonSide = 0.1f;          // polygon test tolerance
@@ -20,23 +19,6 @@ bool boxInFrontOf(const Vector3& p, const Vector3& n, const Vector3& boxMin, con
     return dot(n, nearest - p) >= margin;
 }
 }  // namespace
-
-float rayFaceDistance(const Vector3& normal, const Vector3* points, size_t count, const Vector3& origin,
-                      const Vector3& direction) {
-    if (count < 3) return -1.0f;
-    const float dn = -dot(normal, direction);
-    if (dn <= 0.0f) return -1.0f;
-    const float h = dot(normal, origin - points[0]);
-    if (h <= 0.0f) return -1.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const Vector3& a = points[i];
-        const Vector3& b = points[i + 1 == count ? 0 : i + 1];
-        Vector3 e = cross(a - origin, b - origin);
-        float len = length(e);
-        if (len > 0.0f && dot(e, direction) / len > kFacingTolerance) return -1.0f;
-    }
-    return h / dn;
-}
 
 float rayPointDistance(const Vector3& point, const Vector3& origin, const Vector3& direction) {
     const float t = dot(point - origin, direction);

@@ -1,13 +1,10 @@
 #pragma once
 #include <cstddef>
+#include "core/RayFace.h"
 #include "core/Vector3.h"
 
 // The geometric tests of picking and rectangle selection. A distance of -1 means no hit.
 
-// Ray against a convex polygon that faces the ray (unit normal n). Fewer than three points
-// never hit: such a polygon has no inside to click.
-float rayFaceDistance(const Vector3& normal, const Vector3* points, size_t count, const Vector3& origin,
-                      const Vector3& direction);
 // Ray against a point: hit when the point lies within a narrow cone around the ray.
 float rayPointDistance(const Vector3& point, const Vector3& origin, const Vector3& direction);
 // Ray against the segment e-g: distance from the origin to where the ray crosses it. A crossing

@@ -131,18 +131,6 @@ private:
             if (better(rayFaceDistance(normals[s], sides[s], 4, o_, d_))) result_.entity = index;
     }
 
-    // Triangle with its stored normal, else with reversed winding and normal.
-    float triangleDistance(const Mesh& mesh, const MeshTriangle& t) const {
-        const size_t count = mesh.vertices.size();
-        if (t.v[0] >= count || t.v[1] >= count || t.v[2] >= count) return -1.0f;
-        const Vector3 p[3] = {mesh.vertices[t.v[0]].position, mesh.vertices[t.v[1]].position,
-                              mesh.vertices[t.v[2]].position};
-        float d = rayFaceDistance(t.normal, p, 3, o_, d_);
-        if (d >= 0.0f) return d;
-        const Vector3 r[3] = {p[2], p[1], p[0]};
-        return rayFaceDistance(-t.normal, r, 3, o_, d_);
-    }
-
     void meshHits(const Mesh& mesh, int owner, int index) {
         const Vector3& lo = mesh.bounds.min;
         const Vector3& hi = mesh.bounds.max;
@@ -154,7 +142,7 @@ private:
         };
         if ((mask_ & kPickTriangles) && !cull_.rejects(lo, hi, kFaceSlack, result_.distance))
             for (size_t t = 0; t < mesh.triangles.size(); ++t)
-                if (take(triangleDistance(mesh, mesh.triangles[t]))) result_.triangle = static_cast<int>(t);
+                if (take(mesh.pickTriangle(t, o_, d_))) result_.triangle = static_cast<int>(t);
         const size_t count = mesh.vertices.size();
         if ((mask_ & kPickEdges) && !cull_.rejects(lo, hi, kEdgeSlack, result_.distance))
             for (size_t e = 0; e < mesh.edges.size(); ++e) {
@@ -172,8 +160,8 @@ private:
     void patchHits(const Patch& patch, int owner, int index) {
         const Mesh& mesh = patch.mesh;
         if (!cull_.rejects(mesh.bounds.min, mesh.bounds.max, kFaceSlack, result_.distance))
-            for (const MeshTriangle& t : mesh.triangles)
-                if (better(triangleDistance(mesh, t))) {
+            for (size_t t = 0; t < mesh.triangles.size(); ++t)
+                if (better(mesh.pickTriangle(t, o_, d_))) {
                     result_.owner = owner;
                     result_.patch = index;
                 }

@@ -1,6 +1,7 @@
 // Rectangle selection in an orthographic view.
 #include <algorithm>
 
+#include "core/Face.h"
 #include "edit/PickGeometry.h"
 #include "edit/Selection.h"
 
@@ -16,16 +17,14 @@ bool polygonsTouch(const Brush& brush, const Box& box) {
     return false;
 }
 
-bool trianglePasses(const Mesh& mesh, const MeshTriangle& t, const Box& box) {
-    const size_t count = mesh.vertices.size();
-    if (t.v[0] >= count || t.v[1] >= count || t.v[2] >= count) return false;
-    const Vector3 p[3] = {mesh.vertices[t.v[0]].position, mesh.vertices[t.v[1]].position,
-                          mesh.vertices[t.v[2]].position};
-    return polygonTouchesBox(p, 3, t.normal, box.min, box.max);
+bool trianglePasses(const Mesh& mesh, size_t index, const Box& box) {
+    const Face polygon = mesh.triangleAsPolygon(index);
+    return !polygon.points.empty() &&
+           polygonTouchesBox(polygon.points.data(), polygon.points.size(), polygon.normal, box.min, box.max);
 }
 
 bool trianglesTouch(const Mesh& mesh, const Box& box) {
-    for (const MeshTriangle& t : mesh.triangles)
+    for (size_t t = 0; t < mesh.triangles.size(); ++t)
         if (trianglePasses(mesh, t, box)) return true;
     return false;
 }
@@ -61,8 +60,8 @@ private:
             case SelectionKind::Objects: objects(e, world); break;
             case SelectionKind::Triangles:
                 for (Mesh& m : e.meshes)
-                    for (MeshTriangle& t : m.triangles)
-                        if (trianglePasses(m, t, rect_)) t.selected = value_;
+                    for (size_t t = 0; t < m.triangles.size(); ++t)
+                        if (trianglePasses(m, t, rect_)) m.triangles[t].selected = value_;
                 break;
             case SelectionKind::Vertices:
                 for (Mesh& m : e.meshes)

@@ -74,18 +74,15 @@ void applyTextureToSelection(MapDocument& document, const TextureInfo& settings,
     });
 }
 
-void projectTriangleTexture(const Mesh& mesh, MeshTriangle& triangle, const TextureInfo& settings,
-                            TextureOrientation orientation, const Vector3& viewDirection) {
-    for (uint32_t v : triangle.v)
-        if (v >= mesh.vertices.size()) return;
-    Face face;
-    for (uint32_t v : triangle.v) face.addPoint(mesh.vertices[v].position);
-    face.normal = triangle.normal;
+void projectTriangleTexture(Mesh& mesh, size_t index, const TextureInfo& settings, TextureOrientation orientation,
+                            const Vector3& viewDirection) {
+    Face face = mesh.triangleAsPolygon(index);
+    if (face.points.empty()) return;
     face.texture = settings;
     face.textureSlot = mesh.textureSlot;
     face.orient(static_cast<int>(orientation), viewDirection);
     face.projectTexture();
-    for (int k = 0; k < 3; ++k) triangle.st[k] = face.texCoords[static_cast<size_t>(k)];
+    for (int k = 0; k < 3; ++k) mesh.triangles[index].st[k] = face.texCoords[static_cast<size_t>(k)];
 }
 
 void applyParametersToPatch(Patch& patch, const TextureInfo& settings, int tessN, int tessM) {
@@ -129,7 +126,7 @@ void textureModeClick(Selection& selection, const PickResult& pick, TextureInfo&
             face->orient(static_cast<int>(click.orientation), click.viewDirection);
             face->projectTexture();
         } else if (triangle) {
-            projectTriangleTexture(*mesh, *triangle, settings, click.orientation, click.viewDirection);
+            projectTriangleTexture(*mesh, static_cast<size_t>(pick.triangle), settings, click.orientation, click.viewDirection);
         }
         break;
     case TextureOp::ApplyParameters:

@@ -40,8 +40,8 @@ struct TextureClick {
 void textureModeClick(Selection& selection, const PickResult& pick, TextureInfo& settings, const TextureClick& click);
 
 // Texture coordinates of one mesh triangle, projected like a face with the given settings.
-void projectTriangleTexture(const Mesh& mesh, MeshTriangle& triangle, const TextureInfo& settings,
-                            TextureOrientation orientation, const Vector3& viewDirection);
+void projectTriangleTexture(Mesh& mesh, size_t index, const TextureInfo& settings, TextureOrientation orientation,
+                            const Vector3& viewDirection);
 // Scale and offset of the settings applied to a patch's control point coordinates; a zero scale
 // leaves its coordinate alone.
 void applyParametersToPatch(Patch& patch, const TextureInfo& settings, int tessN, int tessM);

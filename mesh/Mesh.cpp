@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Face.h"
 #include "core/Random.h"
+#include "core/RayFace.h"
 
 uint32_t Mesh::addVertex(const Vector3& position) {
     for (size_t i = 0; i < vertices.size(); ++i)
@@ -123,6 +125,34 @@ void Mesh::computeBounds() {
     bounds.reset(Bounds::kFaceEmpty);
     for (const MeshVertex& v : vertices) bounds.add(v.position);
     centre = bounds.centre();
+}
+
+Face Mesh::triangleAsPolygon(size_t index) const {
+    Face face;
+    if (index >= triangles.size()) return face;
+    const MeshTriangle& t = triangles[index];
+    const size_t count = vertices.size();
+    if (t.v[0] >= count || t.v[1] >= count || t.v[2] >= count) return face;
+    // Filled here rather than through Face::addPoint: mesh/ uses only core's header-only parts.
+    face.points = {vertices[t.v[0]].position, vertices[t.v[1]].position, vertices[t.v[2]].position};
+    face.texCoords.assign(3, TexPair{1.0f, 1.0f});
+    face.lightmapCoords.assign(3, TexPair{1.0f, 1.0f});
+    face.detailColours.assign(3, Vector3{});
+    face.normal = t.normal;
+    return face;
+}
+
+float Mesh::pickTriangle(size_t index, const Vector3& start, const Vector3& direction) const {
+    // Same corners as triangleAsPolygon, kept on the stack: picking runs this per triangle.
+    if (index >= triangles.size()) return -1.0f;
+    const MeshTriangle& t = triangles[index];
+    const size_t count = vertices.size();
+    if (t.v[0] >= count || t.v[1] >= count || t.v[2] >= count) return -1.0f;
+    const Vector3 p[3] = {vertices[t.v[0]].position, vertices[t.v[1]].position, vertices[t.v[2]].position};
+    const float d = rayFaceDistance(t.normal, p, 3, start, direction);
+    if (d >= 0.0f) return d;
+    const Vector3 reversed[3] = {p[2], p[1], p[0]};
+    return rayFaceDistance(-t.normal, reversed, 3, start, direction);
 }
 
 std::string next_mesh_name() {

@@ -6,6 +6,8 @@
 #include "core/Bounds.h"
 #include "core/Vector3.h"
 
+struct Face;
+
 struct MeshVertex {
     Vector3 position;
     uint8_t selected = 0;
@@ -62,6 +64,12 @@ struct Mesh {
     void rebuildEdges();
     void computeNormals();
     void computeBounds();
+    // The triangle's three corners with its stored normal as a polygon; empty (no points) when
+    // the index or one of its corners is out of range.
+    Face triangleAsPolygon(size_t index) const;
+    // Ray distance to the triangle's front side, else to its back side (reversed winding and
+    // normal); a non-positive result means no hit.
+    float pickTriangle(size_t index, const Vector3& start, const Vector3& direction) const;
     void copyFrom(const Mesh& source) { *this = source; }
     void clear() { *this = Mesh(); }
 };

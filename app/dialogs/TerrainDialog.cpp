@@ -16,7 +16,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/Platform.h"
 #include "app/dialogs/DialogControls.h"
+#include "app/dialogs/HeightMapBmp.h"
 #include "edit/Clipboard.h"
 
 namespace {
@@ -76,10 +78,12 @@ TerrainDialog::TerrainDialog(TerrainPainterHooks hooks, QWidget* parent) : QDial
     auto* random = makeControl<QPushButton>(kTerrainRandom, this, QString("Random"));
     connect(random, &QPushButton::clicked, this, [this] { fillRandom(); });
     makeRow->addWidget(random);
-    // Reading and writing the picture as an image file is not offered (yet).
-    for (auto [control, caption] : {std::pair{kTerrainLoadBmp, ".BMP Yukle"}, {kTerrainSaveBmp, ".BMP Kaydet"}}) {
-        auto* b = makeControl<QPushButton>(control, this, QString(caption));
-        b->setEnabled(false);
+    auto* load = makeControl<QPushButton>(kTerrainLoadBmp, this, QString(".BMP Yukle"));
+    connect(load, &QPushButton::clicked, this, [this] { loadBmp(); });
+    auto* save = makeControl<QPushButton>(kTerrainSaveBmp, this, QString(".BMP Kaydet"));
+    connect(save, &QPushButton::clicked, this, [this] { saveBmp(); });
+    for (QPushButton* b : {load, save}) {
+        b->setEnabled(hooks_.platform != nullptr);
         makeRow->addWidget(b);
     }
     column->addWidget(make);
@@ -121,6 +125,31 @@ void TerrainDialog::fillRandom() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     FillFractalNoise(map_, kHeightMapSide, kHeightMapSide, static_cast<uint32_t>(ticks ^ (ticks >> 32)));
     painter_->update();
+}
+
+bool TerrainDialog::loadBmp() {
+    if (!hooks_.platform) return false;
+    const std::optional<std::string> path = hooks_.platform->chooseOpenFile(this, openFileRequest("BMP"));
+    if (!path) return false;
+    std::string message;
+    if (!loadHeightMapBmp(*path, map_, message)) {
+        if (hooks_.warn) hooks_.warn(message);
+        return false;
+    }
+    painter_->update();
+    return true;
+}
+
+bool TerrainDialog::saveBmp() {
+    if (!hooks_.platform) return false;
+    const std::optional<std::string> path = hooks_.platform->chooseSaveFile(this, saveFileRequest("BMP"));
+    if (!path) return false;
+    std::string message;
+    if (!saveHeightMapBmp(*path, map_, message)) {
+        if (hooks_.warn) hooks_.warn(message);
+        return false;
+    }
+    return true;
 }
 
 bool TerrainDialog::toClipboard() {

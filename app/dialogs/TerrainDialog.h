@@ -9,6 +9,7 @@
 #include "mesh/Terrain.h"
 
 class ObjectSet;
+class Platform;
 class QCheckBox;
 class QComboBox;
 class QSlider;
@@ -44,9 +45,11 @@ private:
 };
 
 // What the painter works with: the clipboard its mesh goes into, the current texture the mesh
-// takes and the short warnings.
+// takes, the short warnings and the platform whose file choosers load and save the map as BMP
+// (without one the two BMP buttons stay disabled).
 struct TerrainPainterHooks {
     ObjectSet* clipboard = nullptr;
+    Platform* platform = nullptr;
     TextureInfo texture;
     std::function<void(const std::string& text)> warn;
 };
@@ -60,6 +63,9 @@ public:
     HeightMapPainter* painter() const { return painter_; }
     // "ClipBoard'a Tasi": false (with a warning naming the list) when a choice does not read.
     bool toClipboard();
+    // ".BMP Yukle" / ".BMP Kaydet": false when cancelled or refused (the refusal is warned).
+    bool loadBmp();
+    bool saveBmp();
 
 private:
     void paintAt(int x, int y);
