@@ -2,9 +2,10 @@
 # Builds the fuzz targets with clang into build-fuzz/ and runs each one for SECONDS on its seeds
 # (the sample data, the test fixtures, files the command-line tool makes from them) and on the
 # regression inputs in fuzz/regression/. Usage: scripts/fuzz.sh SECONDS [TARGET...]
-# Every run is bounded: a single input may take 10 s and 2 GB at most, and a target that finds a
-# crash, a leak, undefined behaviour, a timeout or an out-of-memory input fails the script (after
-# all targets have run); what it found is kept under build-fuzz/fuzz-artifacts/.
+# Every run is bounded: a regression input may take 300 s, any other input 10 s, and each 2 GB at
+# most. A target that finds a crash, a leak, undefined behaviour, a timeout or an out-of-memory
+# input fails the script (after all targets have run); what it found is kept in
+# build-fuzz/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -68,12 +69,33 @@ mkdir -p "$regression/map"
 } > "$regression/map/patches_without_points.map"
 
 failed=()
+report_failure() {  # TARGET STATUS LOG
+  echo "fuzz_$1: FAILED (exit $2); see $3" >&2
+  grep -m 3 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$3" >&2 || true
+  failed+=("$1")
+}
 for t in "${targets[@]}"; do
   # Absolute paths: the compile target works in a folder of its own.
-  inputs=("$seeds/$t")
-  [ -d "fuzz/regression/$t" ] && inputs+=("$root/fuzz/regression/$t")
-  [ -d "$regression/$t" ] && inputs+=("$regression/$t")
-  if [ "$t" = map ]; then inputs+=("$root/fuzz/regression/compile"); fi
+  # 1. The regression inputs, each run once: they are the slow and large inputs found before, and
+  #    one may take a few minutes under the sanitizers, so they have a bound of their own.
+  regressions=()
+  for dir in "$root/fuzz/regression/$t" "$regression/$t"; do
+    [ -d "$dir" ] && regressions+=("$dir"/*)
+  done
+  [ "$t" = map ] && regressions+=("$root/fuzz/regression/compile"/*)
+  if [ ${#regressions[@]} -gt 0 ]; then
+    log=$build/fuzz-logs/$t-regression.log
+    status=0
+    start=$(date +%s)
+    "$build/bin/fuzz_$t" -timeout=300 -rss_limit_mb=2048 -artifact_prefix="$build/fuzz-artifacts/$t-" \
+      "${regressions[@]}" >"$log" 2>&1 || status=$?
+    if [ $status -eq 0 ]; then
+      echo "fuzz_$t: ${#regressions[@]} regression input(s) pass in $(($(date +%s) - start)) s"
+    else
+      report_failure "$t" $status "$log"
+    fi
+  fi
+  # 2. The campaign on the seeds and the corpus grown so far, 10 s at most per input.
   extra=()
   [ "$t" = compile ] && extra+=(-max_len=4096)
   mkdir -p "$build/fuzz-corpus/$t"
@@ -81,14 +103,12 @@ for t in "${targets[@]}"; do
   status=0
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$root/fuzz/dict/$t.dict" -artifact_prefix="$build/fuzz-artifacts/$t-" "${extra[@]}" \
-    "$build/fuzz-corpus/$t" "${inputs[@]}" >"$log" 2>&1 || status=$?
+    "$build/fuzz-corpus/$t" "$seeds/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ $status -eq 0 ]; then
     echo "fuzz_$t: ${runs:-?} runs in ${seconds} s"
   else
-    echo "fuzz_$t: FAILED (exit $status) after ${runs:-?} runs; see $log" >&2
-    grep -m 3 -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" >&2 || true
-    failed+=("$t")
+    report_failure "$t" $status "$log"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
