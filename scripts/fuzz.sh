@@ -87,7 +87,7 @@ for t in "${targets[@]}"; do
     log=$build/fuzz-logs/$t-regression.log
     status=0
     start=$(date +%s)
-    "$build/bin/fuzz_$t" -timeout=300 -rss_limit_mb=2048 -artifact_prefix="$build/fuzz-artifacts/$t-" \
+    DIVUDIRE_FUZZ_ANY_EXTENT=1 "$build/bin/fuzz_$t" -timeout=300 -rss_limit_mb=2048 -artifact_prefix="$build/fuzz-artifacts/$t-" \
       "${regressions[@]}" >"$log" 2>&1 || status=$?
     if [ $status -eq 0 ]; then
       echo "fuzz_$t: ${#regressions[@]} regression input(s) pass in $(($(date +%s) - start)) s"
