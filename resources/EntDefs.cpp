@@ -12,7 +12,7 @@ namespace {
 
 const char* const kParseBanner = "===========================================";
 // Inheritance copies every variable of the base, so a small file could otherwise ask for
-// exponentially many; past this total the spec's out-of-memory handling applies.
+// exponentially many; past this total the definition reader's out-of-memory handling applies.
 constexpr size_t kMaxTotalVariables = 65536;
 
 const Vector3 kUnknownColour{0.8f, 0.8f, 0.8f};
