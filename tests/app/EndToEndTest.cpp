@@ -124,10 +124,7 @@ TEST_F(EndToEndTest, ASessionFromOpenToSaveKeepsEveryChange) {
     const size_t roomEntities = globals->document.entities.size();
     snapshot("opened");
 
-    // Work beside the room: the XY view looks at (1000, 1000), new brushes reach down from z 64.
-    xy().camera.centre = {1000, 1000, 2000};
-    shell->viewYZ()->camera.centre = {2000, 1000, 64};
-    shell->viewXZ()->camera.centre = {1000, -2000, 64};
+    workBesideTheRoom();
 
     // F3, drag out a box from (960, 960) to (1024, 992), Enter places it.
     keys(xy(), {Qt::Key_F3});
@@ -255,9 +252,7 @@ TEST_F(EndToEndTest, ABrushTurnedIntoAMeshAndExtrudedIsSavedAndReadBack) {
     if (!shell->IsToolBarShown()) shell->ShowToolBar();
     ASSERT_NE(shell->state.buttonBar, nullptr);
     ASSERT_NE(shell->state.toolBar, nullptr);
-    xy().camera.centre = {1000, 1000, 2000};
-    shell->viewYZ()->camera.centre = {2000, 1000, 64};
-    shell->viewXZ()->camera.centre = {1000, -2000, 64};
+    workBesideTheRoom();
 
     // F3, a box from (960, 960) to (1024, 992), z 48 .. 64; F1 and a click select it.
     keys(xy(), {Qt::Key_F3});

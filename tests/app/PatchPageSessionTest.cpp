@@ -76,9 +76,7 @@ TEST_F(PatchPageSessionTest, PlaceEditCapSaveAndReadBack) {
     ASSERT_NE(page, nullptr);
 
     // Work away from anything: new objects reach down from z 64 by two grid steps.
-    xy().camera.centre = {1000, 1000, 2000};
-    shell->viewYZ()->camera.centre = {2000, 1000, 64};
-    shell->viewXZ()->camera.centre = {1000, -2000, 64};
+    workBesideTheRoom();
 
     // "Koy" without a region only says so, with the exclamation sound, for five seconds.
     takeEvents();

@@ -8,6 +8,7 @@
 #include "app/StatusBar.h"
 #include "core/Console.h"
 #include "tools/WorkModeActions.h"
+#include "views/OrthoView.h"
 #include "views/ViewFormat.h"
 
 QApplication& testApplication() {
@@ -98,4 +99,10 @@ std::vector<std::string> ShellTest::takeEvents() {
     std::vector<std::string> events;
     events.swap(platform.events);
     return events;
+}
+
+void ShellTest::workBesideTheRoom() {
+    shell->viewXY()->camera.centre = {1000, 1000, 2000};
+    shell->viewYZ()->camera.centre = {2000, 1000, 64};
+    shell->viewXZ()->camera.centre = {1000, -2000, 64};
 }

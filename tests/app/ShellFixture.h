@@ -47,6 +47,9 @@ protected:
     Entity& entity(size_t index) { return globals->document.entities.at(index); }
     // The text of a status bar field.
     std::string statusField(int control) const;
+    // Points the three flat views at an empty area beside the sample room: the XY view looks at
+    // (1000, 1000) and new objects reach down from z 64.
+    void workBesideTheRoom();
     // The events the platform recorded since the last call.
     std::vector<std::string> takeEvents();
 

@@ -63,9 +63,7 @@ protected:
         writeSampleOptions("toolbaron 1\ndlgbaron 0\nlocktex 1\nautoselect 1\nsmallgrid 8\n");
         start();
         QCoreApplication::processEvents();
-        xy().camera.centre = {1000, 1000, 2000};
-        shell->viewYZ()->camera.centre = {2000, 1000, 64};
-        shell->viewXZ()->camera.centre = {1000, -2000, 64};
+        workBesideTheRoom();
     }
     OrthoView& xy() { return *shell->viewXY(); }
 
