@@ -23,27 +23,40 @@ const void* identityOf(const Mesh& m) {
     return m.triangles.empty() ? nullptr : m.triangles.data();
 }
 
-bool hasFlag(const Brush& b) {
-    if (b.selected) return true;
-    return std::any_of(b.faces.begin(), b.faces.end(), [](const Face& f) { return f.selected != 0; });
-}
-bool hasFlag(const Mesh& m) {
-    if (m.selected) return true;
-    auto flagged = [](const auto& item) { return item.selected != 0; };
-    return std::any_of(m.vertices.begin(), m.vertices.end(), flagged) ||
-           std::any_of(m.triangles.begin(), m.triangles.end(), flagged) ||
-           std::any_of(m.edges.begin(), m.edges.end(), flagged);
-}
-bool hasFlag(const Patch& p) {
-    if (p.selected) return true;
-    return std::any_of(p.points.begin(), p.points.end(), [](const PatchPoint& c) { return c.selected != 0; });
-}
-bool hasFlag(const Entity& e) {
-    auto flagged = [](const auto& object) { return hasFlag(object); };
-    return e.selected || std::any_of(e.brushes.begin(), e.brushes.end(), flagged) ||
-           std::any_of(e.meshes.begin(), e.meshes.end(), flagged) ||
-           std::any_of(e.patches.begin(), e.patches.end(), flagged);
-}
+// Which objects of each list carry a flag of their own or of their parts, read from the
+// captured places instead of walking every part of the map once more.
+struct Flagged {
+    std::vector<uint8_t> brushes, meshes, patches, entities;  // world's objects; entities
+
+    Flagged(const MapDocument& document, const SelectionFlags& flags) {
+        entities.assign(document.entities.size(), 0);
+        if (!document.entities.empty()) {
+            const Entity& world = document.entities.front();
+            brushes.assign(world.brushes.size(), 0);
+            meshes.assign(world.meshes.size(), 0);
+            patches.assign(world.patches.size(), 0);
+        }
+        auto mark = [](std::vector<uint8_t>& list, uint32_t i) {
+            if (i < list.size()) list[i] = 1;
+        };
+        for (const SelectionFlags::Place& place : flags.places()) {
+            if (place.kind == SelectionFlags::LooseFlag) continue;
+            mark(entities, place.entity);
+            if (place.entity != 0) continue;
+            switch (place.kind) {
+                case SelectionFlags::BrushFlag:
+                case SelectionFlags::FaceFlag: mark(brushes, place.object); break;
+                case SelectionFlags::MeshFlag:
+                case SelectionFlags::VertexFlag:
+                case SelectionFlags::TriangleFlag:
+                case SelectionFlags::EdgeFlag: mark(meshes, place.object); break;
+                case SelectionFlags::PatchFlag:
+                case SelectionFlags::PointFlag: mark(patches, place.object); break;
+                default: break;
+            }
+        }
+    }
+};
 
 struct EntityIdentity {
     const void* brushes;
@@ -79,7 +92,7 @@ struct ListRecord {
         for (uint32_t i = first; i < list.size(); ++i) {
             const T& object = list[i];
             if (!whole) identity[i] = identityOf(object);
-            if (whole || covered(object) || identity[i] == Identity{}) {
+            if (whole || covered(i, object) || identity[i] == Identity{}) {
                 // Copies hold content only: the selection is recorded on its own.
                 copies.emplace_back(i, object);
                 SelectionFlags::clear(copies.back().second);
@@ -142,28 +155,31 @@ struct Editor::Recording {
         : caption(std::move(name)), reach(how), selection(SelectionFlags::capture(document)) {
         const bool whole = reach == Reach::Document;
         auto named = [&also](const void* object) { return std::find(also.begin(), also.end(), object) != also.end(); };
-        auto covered = [&](const auto& object) {
-            if (hasFlag(object)) return true;
-            if (also.empty()) return false;
-            if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Entity>) {
-                auto any = [&](const auto& list) {
-                    return std::any_of(list.begin(), list.end(), [&](const auto& o) { return named(&o); });
-                };
-                return named(&object) || any(object.brushes) || any(object.meshes) || any(object.patches);
-            } else {
-                return named(&object);
-            }
+        const Flagged flagged(document, selection);
+        auto coveredIn = [&](const std::vector<uint8_t>& flags) {
+            return [&named, &also, &flags](uint32_t i, const auto& object) {
+                if (i < flags.size() && flags[i]) return true;
+                if (also.empty()) return false;
+                if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Entity>) {
+                    auto any = [&](const auto& list) {
+                        return std::any_of(list.begin(), list.end(), [&](const auto& o) { return named(&o); });
+                    };
+                    return named(&object) || any(object.brushes) || any(object.meshes) || any(object.patches);
+                } else {
+                    return named(&object);
+                }
+            };
         };
         if (!document.entities.empty()) {
             const Entity& world = document.entities.front();
             // A selected world counts whole.
             const bool all = whole || world.selected;
-            brushes.capture(world.brushes, all, covered);
-            meshes.capture(world.meshes, all, covered);
-            patches.capture(world.patches, all, covered);
+            brushes.capture(world.brushes, all, coveredIn(flagged.brushes));
+            meshes.capture(world.meshes, all, coveredIn(flagged.meshes));
+            patches.capture(world.patches, all, coveredIn(flagged.patches));
             worldKeys = world.keys;
         }
-        entities.capture(document.entities, whole, covered, 1);
+        entities.capture(document.entities, whole, coveredIn(flagged.entities), 1);
         loose = document.looseVertices;
         for (MeshVertex& v : loose.vertices) v.selected = 0;
     }

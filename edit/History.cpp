@@ -114,7 +114,9 @@ template <bool Clear, typename Document, typename Add>
 void visitFlags(Document& document, Add add) {
     auto read = [](auto& flag) {
         const bool set = flag != 0;
-        if constexpr (Clear) flag = 0;
+        // Written only when set: a map's clear flags stay untouched in memory.
+        if constexpr (Clear)
+            if (set) flag = 0;
         return set;
     };
     for (size_t e = 0; e < document.entities.size(); ++e) {

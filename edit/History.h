@@ -42,6 +42,8 @@ public:
     static void clear(Mesh& mesh);
     static void clear(Patch& patch);
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
+    // In the order the document holds them: entity by entity, each entity's objects in list order.
+    const auto& places() const { return places_; }
     bool operator==(const SelectionFlags&) const = default;
 
     enum Kind : uint8_t { EntityFlag, BrushFlag, FaceFlag, MeshFlag, VertexFlag, TriangleFlag, EdgeFlag,
