@@ -18,6 +18,7 @@
 #include "compiler/CompileJob.h"
 #include "tests/compiler/CompileTestFiles.h"
 #include "tests/compiler/MapGenerator.h"
+#include "tests/compiler/test_lighting_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -36,19 +37,10 @@ std::string digest(const std::string& bytes) {
     return s.str();
 }
 
-Entity light(const std::string& cls, const Vector3& at, const std::string& colour) {
-    Entity e = testmap::entityOf(cls);
-    std::ostringstream origin;
-    origin << at.x << ' ' << at.y << ' ' << at.z;
-    e.setKey("origin", origin.str());
-    e.setKey("_light", colour);
-    return e;
-}
-
 // Rooms with point lights, plus a spot light, a light-emitting face and a long sloped brush.
 MapDocument litRooms(int brushes, unsigned seed) {
     MapDocument doc = testmap::rooms(brushes, seed, true);
-    Entity spot = light("isik_spot", {300, 200, 150}, "200 220 255 400");
+    Entity spot = lighttest::light({300, 200, 150}, "200 220 255 400", "isik_spot");
     spot.setKey("yon_x", "0.3");
     spot.setKey("yon_z", "-1");
     spot.setKey("angle", "40");
@@ -75,7 +67,7 @@ std::vector<Case> cases() {
     EXPECT_TRUE(sample.load(std::string(DIVUDIRE_SOURCE_DIR) + "/data/maps/sample.map"));
     list.push_back({"sample", sample});
     MapDocument box = testmap::worldWith({testmap::box({0, 0, 0}, {1200, 900, 700})});
-    box.entities.push_back(light("isik_lamba", {600, 450, 350}, "255 255 255 900"));
+    box.entities.push_back(lighttest::light({600, 450, 350}, "255 255 255 900"));
     list.push_back({"box", box});
     return list;
 }
