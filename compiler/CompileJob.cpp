@@ -67,7 +67,7 @@ bool CompileJob::run() {
     dump_brushes(c.document, c.paths.brs, log, &c.parts);
 
     log_progress(log, "Starting CSG...");
-    run_csg(c.document);
+    run_csg(c.document, c.threads);
     log_progress(log, "Done CSG...");
 
     log_progress(log, "Starting BSP...");

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "compiler/CsgIndex.h"
+#include "compiler/CsgPairRunner.h"
 #include "compiler/LevelText.h"
+#include "compiler/LightingParallel.h"
 #include "core/BrushGeometry.h"
 
 using namespace csg;
@@ -264,13 +267,14 @@ bool insideBox(const Bounds& piece, const Bounds& whole) {
 }
 }  // namespace
 
-void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
+namespace {
+// The parts of b outside a, appended to fragments.
+void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& fragments) {
     Brush rest = b;
     Bounds whole;
     whole.reset(Bounds::kBrushEmpty);
     for (const Face& f : b.faces)
         for (const Vector3& p : f.points) whole.add(p);
-    b.destroy();
     for (const Face& f : a.faces) {
         if (f.points.size() < 3) continue;
         if (length(cross(f.points[1] - f.points[0], f.points[2] - f.points[0])) < kDegenerateCut) continue;
@@ -287,6 +291,12 @@ void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
         if (rest.faces.empty()) break;
     }
     // What is left of `rest` lies inside A and is dropped.
+}
+}  // namespace
+
+void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
+    piecesOutsideBrush(a, b, fragments);
+    b.destroy();
 }
 
 namespace {
@@ -318,14 +328,15 @@ bool removeCoveredFaces(std::vector<Brush>& brushes, size_t xi, size_t yi) {
 // clean-up on the same faces gives the same faces.
 class CleanFacesOnce {
 public:
-    explicit CleanFacesOnce(size_t brushes) : settled_(brushes, 0) {}
+    CleanFacesOnce(size_t brushes, unsigned workers) : settled_(brushes, 0), scratch_(workers) {}
     void touched(size_t brush) { settled_[brush] = 0; }
-    void clean(Brush& brush, size_t index) {
+    void clean(Brush& brush, size_t index, unsigned worker) {
         if (settled_[index]) return;
-        snapshot(brush, before_);
+        Scratch& s = scratch_[worker];
+        snapshot(brush, s.before);
         brush.cleanFaces();
-        snapshot(brush, after_);
-        settled_[index] = before_ == after_;
+        snapshot(brush, s.after);
+        settled_[index] = s.before == s.after;
     }
 
 private:
@@ -344,8 +355,11 @@ private:
             for (const Vector3& p : f.points) put(p);
         }
     }
-    std::vector<uint8_t> settled_;
-    std::vector<uint32_t> before_, after_;
+    struct alignas(64) Scratch {
+        std::vector<uint32_t> before, after;
+    };
+    std::vector<uint8_t> settled_;  // by brush: each written only by the pair holding the brush
+    std::vector<Scratch> scratch_;  // by worker
 };
 }  // namespace
 
@@ -409,23 +423,97 @@ void removeEmptyBrushes(std::vector<Brush>& brushes, std::set<size_t>& empty, st
     }
 }
 
-// Visits every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The
-// brush bounds do not change during steps 2 and 3.
-template <typename PairWork>
-void forEachNeighbourPair(std::vector<Brush>& brushes, PairWork work) {
+// Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
+// bounds do not change during steps 2 and 3.
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
     std::vector<uint32_t> found;
-    for (size_t x = 0; x < brushes.size(); ++x) {
+    std::vector<BrushPair> pairs;
+    for (uint32_t x = 0; x < brushes.size(); ++x) {
         index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
         std::sort(found.begin(), found.end());
         for (uint32_t y : found)
-            if (y >= x && csg_neighbours(brushes[x], brushes[y])) work(x, y);
+            if (y >= x && csg_neighbours(brushes[x], brushes[y])) pairs.push_back({x, y});
     }
+    return pairs;
 }
 }  // namespace
 
-void csg_subtract_brushes(std::vector<Brush>& brushes) {
+namespace {
+// Step 1 on the brushes as the world holds them before it starts, worked out ahead on all cores.
+// Such a brush is never changed, only removed, so its result with a given cutter holds whenever the
+// scan comes to that pair. A brush is almost always removed by the first earlier cutter that takes
+// it and is still whole by then, so each brush is tried against those in order up to that one.
+// Pairs the scan asks for beyond these, and pairs with a fragment, are left to the scan: they are
+// few and mostly cheap.
+class CutsAhead {
+public:
+    struct Cut {
+        uint32_t cutter;
+        bool taken;
+        std::vector<Brush> fragments;
+    };
+
+    CutsAhead(const std::vector<Brush>& brushes, CsgIndex& index, unsigned threads) : cuts_(brushes.size()) {
+        std::vector<uint32_t> found;
+        std::vector<uint32_t> targets;
+        for (uint32_t b = 0; b < brushes.size(); ++b) {
+            if (!brushes[b].target || brushes[b].faces.empty()) continue;
+            index.query(brushes[b].bounds, 0.0f, found);
+            std::sort(found.begin(), found.end());
+            for (uint32_t a : found)
+                if (a < b && brushes[a].cutter) cuts_[b].push_back({a, false, {}});
+            if (!cuts_[b].empty()) targets.push_back(b);
+        }
+        // The test alone on every pair; then, in brush order, which brushes are still whole when
+        // their turn as a cutter comes: those no earlier whole cutter takes.
+        parallel_items(threads, targets.size(), [&](size_t k, unsigned) {
+            const uint32_t b = targets[k];
+            for (Cut& cut : cuts_[b]) cut.taken = csg_subtract_candidate(brushes[cut.cutter], brushes[b]);
+        });
+        std::vector<uint8_t> whole(brushes.size(), 1);
+        for (uint32_t b : targets) {
+            std::vector<Cut>& list = cuts_[b];
+            size_t kept = 0;
+            for (size_t c = 0; c < list.size(); ++c) {
+                if (!whole[list[c].cutter]) continue;
+                if (kept != c) list[kept] = std::move(list[c]);
+                if (list[kept++].taken) {
+                    whole[b] = 0;
+                    break;
+                }
+            }
+            list.resize(kept);
+        }
+        // The pieces for the cutter that takes each brush.
+        parallel_items(threads, targets.size(), [&](size_t k, unsigned) {
+            const uint32_t b = targets[k];
+            if (whole[b]) return;
+            Cut& last = cuts_[b].back();
+            piecesOutsideBrush(brushes[last.cutter], brushes[b], last.fragments);
+        });
+    }
+
+    // The worked-out pair of two unchanged brushes, or null.
+    Cut* find(uint32_t cutter, uint32_t target) {
+        if (target >= cuts_.size()) return nullptr;
+        std::vector<Cut>& list = cuts_[target];
+        auto it = std::lower_bound(list.begin(), list.end(), cutter,
+                                   [](const Cut& c, uint32_t a) { return c.cutter < a; });
+        return it != list.end() && it->cutter == cutter ? &*it : nullptr;
+    }
+    // Once a brush is cut, its other pairs are never asked for.
+    void drop(uint32_t target) {
+        if (target < cuts_.size()) std::vector<Cut>().swap(cuts_[target]);
+    }
+
+private:
+    std::vector<std::vector<Cut>> cuts_;  // by target, sorted by cutter
+};
+}  // namespace
+
+void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     std::vector<uint32_t> idAt(brushes.size());
     std::vector<size_t> indexOf(brushes.size());
@@ -436,6 +524,7 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
         if (brushes[i].faces.empty()) empty.insert(i);
         else index.insert(i, brushes[i].bounds);
     }
+    std::unique_ptr<CutsAhead> ahead = threads > 1 ? std::make_unique<CutsAhead>(brushes, index, threads) : nullptr;
     std::vector<uint32_t> found;
     std::vector<size_t> later;
     for (size_t i = 0; i < brushes.size(); ++i) {
@@ -451,8 +540,16 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
         std::sort(later.begin(), later.end());
         std::vector<Brush> fragments;
         for (size_t j : later) {
-            if (!csg_subtract_candidate(a, brushes[j])) continue;
-            csg_subtract(a, brushes[j], fragments);
+            CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
+            if (cut) {
+                if (!cut->taken) continue;
+                for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
+                brushes[j].destroy();
+                ahead->drop(idAt[j]);
+            } else {
+                if (!csg_subtract_candidate(a, brushes[j])) continue;
+                csg_subtract(a, brushes[j], fragments);
+            }
             index.remove(idAt[j]);
             empty.insert(j);
         }
@@ -467,30 +564,36 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
     }
 }
 
-void csg_remove_back_to_back(std::vector<Brush>& brushes) {
-    CleanFacesOnce cleaner(brushes.size());
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) {
+void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
+    const std::vector<BrushPair> pairs = neighbourPairs(brushes);
+    CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
         if (removeCoveredFaces(brushes, x, y)) {
             cleaner.touched(x);
             cleaner.touched(y);
         }
-        cleaner.clean(brushes[x], x);
-        cleaner.clean(brushes[y], y);
+        cleaner.clean(brushes[x], x, worker);
+        cleaner.clean(brushes[y], y, worker);
     });
 }
 
-void csg_fix_t_junctions(std::vector<Brush>& brushes) {
+void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads) {
     // Step 3 adds points but never faces, so every brush's face boxes are made once.
     std::vector<FaceBoxes> boxes(brushes.size());
     for (size_t i = 0; i < brushes.size(); ++i) boxes[i] = boxesOf(brushes[i]);
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { fixPair(brushes, x, y, boxes[x], boxes[y]); });
+    const std::vector<BrushPair> pairs = neighbourPairs(brushes);
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
+        fixPair(brushes, x, y, boxes[x], boxes[y]);
+    });
 }
 
-bool run_csg(MapDocument& document) {
+bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
-    csg_subtract_brushes(world);
-    csg_remove_back_to_back(world);
-    csg_fix_t_junctions(world);
+    csg_subtract_brushes(world, threads);
+    csg_remove_back_to_back(world, threads);
+    csg_fix_t_junctions(world, threads);
     return true;
 }
