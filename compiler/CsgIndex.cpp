@@ -112,3 +112,27 @@ void CsgIndex::query(const Bounds& box, float margin, std::vector<uint32_t>& out
                 for (uint32_t id : it->second) take(id, box, margin, out);
             }
 }
+
+void CsgIndex::querySorted(const Bounds& box, float margin, std::vector<uint32_t>& out) const {
+    out.clear();
+    long long lo[3], hi[3];
+    const bool inGrid = cellSpan(box, margin, lo, hi);
+    if (!inGrid || (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMaxQueryCells) {
+        for (uint32_t id = 0; id < alive_.size(); ++id)
+            if (alive_[id] && (!inGrid || mayOverlap(id, box, margin))) out.push_back(id);
+        return;
+    }
+    auto take = [&](uint32_t id) {
+        if (alive_[id] && mayOverlap(id, box, margin)) out.push_back(id);
+    };
+    for (uint32_t id : large_) take(id);
+    for (long long x = lo[0]; x <= hi[0]; ++x)
+        for (long long y = lo[1]; y <= hi[1]; ++y)
+            for (long long z = lo[2]; z <= hi[2]; ++z) {
+                auto it = cells_.find(key(x, y, z));
+                if (it == cells_.end()) continue;
+                for (uint32_t id : it->second) take(id);
+            }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}

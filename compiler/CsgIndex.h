@@ -18,6 +18,9 @@ public:
     void remove(uint32_t id);
     // Every live id whose box may come within margin of the given box, each once, in no order.
     void query(const Bounds& box, float margin, std::vector<uint32_t>& out);
+    // The same ids in increasing order, from any number of threads at once while nothing is
+    // inserted or removed.
+    void querySorted(const Bounds& box, float margin, std::vector<uint32_t>& out) const;
 
 private:
     bool cellSpan(const Bounds& box, float margin, long long lo[3], long long hi[3]) const;

@@ -424,19 +424,43 @@ void removeEmptyBrushes(std::vector<Brush>& brushes, std::set<size_t>& empty, st
 }
 
 // Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
-// bounds do not change during steps 2 and 3.
-std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes) {
+// bounds do not change during steps 2 and 3, so both take the same pairs.
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
-    std::vector<uint32_t> found;
-    std::vector<BrushPair> pairs;
-    for (uint32_t x = 0; x < brushes.size(); ++x) {
-        index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
-        std::sort(found.begin(), found.end());
+    std::vector<std::vector<BrushPair>> rows(brushes.size());
+    parallel_items(threads, brushes.size(), [&](size_t x, unsigned) {
+        std::vector<uint32_t> found;
+        index.querySorted(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
         for (uint32_t y : found)
-            if (y >= x && csg_neighbours(brushes[x], brushes[y])) pairs.push_back({x, y});
-    }
+            if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
+    });
+    std::vector<BrushPair> pairs;
+    for (const std::vector<BrushPair>& row : rows) pairs.insert(pairs.end(), row.begin(), row.end());
     return pairs;
+}
+
+void removeBackToBack(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
+        if (removeCoveredFaces(brushes, x, y)) {
+            cleaner.touched(x);
+            cleaner.touched(y);
+        }
+        cleaner.clean(brushes[x], x, worker);
+        cleaner.clean(brushes[y], y, worker);
+    });
+}
+
+void fixTJunctions(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    // Step 3 adds points but never faces, so every brush's face boxes are made once.
+    std::vector<FaceBoxes> boxes(brushes.size());
+    parallel_items(threads, brushes.size(), [&](size_t i, unsigned) { boxes[i] = boxesOf(brushes[i]); });
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
+        fixPair(brushes, x, y, boxes[x], boxes[y]);
+    });
 }
 }  // namespace
 
@@ -565,35 +589,19 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
 }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
-    const std::vector<BrushPair> pairs = neighbourPairs(brushes);
-    CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
-    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
-        const size_t x = pairs[k].x, y = pairs[k].y;
-        if (removeCoveredFaces(brushes, x, y)) {
-            cleaner.touched(x);
-            cleaner.touched(y);
-        }
-        cleaner.clean(brushes[x], x, worker);
-        cleaner.clean(brushes[y], y, worker);
-    });
+    removeBackToBack(brushes, neighbourPairs(brushes, threads), threads);
 }
 
 void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads) {
-    // Step 3 adds points but never faces, so every brush's face boxes are made once.
-    std::vector<FaceBoxes> boxes(brushes.size());
-    for (size_t i = 0; i < brushes.size(); ++i) boxes[i] = boxesOf(brushes[i]);
-    const std::vector<BrushPair> pairs = neighbourPairs(brushes);
-    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
-        const size_t x = pairs[k].x, y = pairs[k].y;
-        fixPair(brushes, x, y, boxes[x], boxes[y]);
-    });
+    fixTJunctions(brushes, neighbourPairs(brushes, threads), threads);
 }
 
 bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
     csg_subtract_brushes(world, threads);
-    csg_remove_back_to_back(world, threads);
-    csg_fix_t_junctions(world, threads);
+    const std::vector<BrushPair> pairs = neighbourPairs(world, threads);
+    removeBackToBack(world, pairs, threads);
+    fixTJunctions(world, pairs, threads);
     return true;
 }
