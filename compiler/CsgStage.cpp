@@ -40,15 +40,13 @@ const char* const kTooManyVertices =
 const char* const kBadVertexList =
     "HOLY FUCK!!!. [Bu problemi Tolvan'a ilet]: Vertex buffer populated badly in vertex listing of brushes\n";
 
-// One brush of the dump; false when the dump must end here.
-bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
+// One brush of the dump, without its number and owner lines; the error that ends the dump here,
+// or null. The text then holds what was written before the error.
+const char* dumpBrush(const Brush& b, PartText& part) {
     std::vector<Vector3> vertices;
     for (const Face& f : b.faces) {
         for (const Vector3& p : f.points) {
-            if (vertices.size() >= kMaxDumpVertices) {
-                log_error(log, "%s", kTooManyVertices);
-                return false;
-            }
+            if (vertices.size() >= kMaxDumpVertices) return kTooManyVertices;
             if (findVertex(vertices, p) < 0) vertices.push_back(p);
         }
     }
@@ -60,33 +58,43 @@ bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
         part.line("NumVerts: %d", static_cast<int>(f.points.size()));
         for (const Vector3& p : f.points) {
             int index = findVertex(vertices, p);
-            if (index < 0) {
-                log_error(log, "%s", kBadVertexList);
-                return false;
-            }
+            if (index < 0) return kBadVertexList;
             part.line("V: %d", index);
         }
     }
-    return true;
+    return nullptr;
 }
+
+struct DumpedBrush {
+    PartText text;
+    const char* error = nullptr;
+};
 }  // namespace
 
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts) {
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
+                  unsigned threads) {
+    std::vector<std::pair<const Brush*, int>> brushes;  // with the owner's number
+    for (size_t owner = 0; owner < document.entities.size(); ++owner)
+        for (const Brush& b : document.entities[owner].brushes) brushes.push_back({&b, static_cast<int>(owner)});
+    // Each brush's text on its own; the dump then takes them in order up to the first error.
+    std::vector<DumpedBrush> dumped(brushes.size());
+    parallel_items(threads, brushes.size(), [&](size_t i, unsigned) {
+        dumped[i].error = dumpBrush(*brushes[i].first, dumped[i].text);
+    });
     PartText part;
     size_t total = 0;
-    for (const Entity& e : document.entities) total += e.brushes.size();
-    part.reserve(total * 1024);
-    part.line("BRUSHES: %d", static_cast<int>(total));
-    int number = 0;
+    for (const DumpedBrush& d : dumped) total += d.text.text().size() + 32;
+    part.reserve(total + 32);
+    part.line("BRUSHES: %d", static_cast<int>(brushes.size()));
     bool complete = true;
-    for (size_t owner = 0; owner < document.entities.size() && complete; ++owner) {
-        for (const Brush& b : document.entities[owner].brushes) {
-            part.line("BRUSH: %d", number++);
-            part.line("OWNER: %d", static_cast<int>(owner));
-            if (!dumpBrush(b, part, log)) {
-                complete = false;  // the part keeps what was written so far
-                break;
-            }
+    for (size_t i = 0; i < brushes.size(); ++i) {
+        part.line("BRUSH: %d", static_cast<int>(i));
+        part.line("OWNER: %d", brushes[i].second);
+        part.append(dumped[i].text.text());
+        if (dumped[i].error) {
+            log_error(log, "%s", dumped[i].error);
+            complete = false;  // the part keeps what was written so far
+            break;
         }
     }
     if (!part.save(path, parts)) {

@@ -26,8 +26,10 @@ constexpr size_t kMaxDumpVertices = 200;
 // Sets both the cutter and the target flag of every brush to whether its entity's "classname"
 // is exactly "worldspawn".
 void mark_world_brushes(MapDocument& document);
-// Writes the "brs" part: every brush as a vertex list and faces indexing it.
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
+// Writes the "brs" part: every brush as a vertex list and faces indexing it. Any thread count
+// gives the same bytes.
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr,
+                  unsigned threads = 1);
 // The three steps on the world entity (the first entity): brush subtraction, removal of
 // back-to-back faces, T-junction fixing. Candidate pairs come from a spatial index of brush
 // bounds and are visited in the same order as a scan of all pairs. Any thread count gives the

@@ -167,17 +167,20 @@ TEST(CsgDump, EndsAtTheVertexLimitButCsgStillRuns) {
     Brush big = prism(101);  // 202 vertices
     ASSERT_EQ(big.faces.size(), 103u);
     MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8}), big, testmap::box({0, 0, 0}, {8, 8, 8})});
-    LogLines l;
     const testsupport::TempFolder folder;
     const std::string path = folder.file("limit.brs");
-    EXPECT_FALSE(dump_brushes(doc, path, l.log));
-    ASSERT_EQ(l.errors.size(), 1u);
-    EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
-    std::string text = readFile(path);
-    // The first brush is complete; the second stops after its header; the third never appears.
-    EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);
-    EXPECT_EQ(text.find("BRUSH: 2"), std::string::npos);
+    // Brushes dumped on several threads still end the dump at the first that fails, once.
+    for (unsigned threads : {1u, 8u}) {
+        LogLines l;
+        EXPECT_FALSE(dump_brushes(doc, path, l.log, nullptr, threads));
+        ASSERT_EQ(l.errors.size(), 1u);
+        EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
+        std::string text = readFile(path);
+        // The first brush is complete; the second stops after its header; the third never appears.
+        EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
+        EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);
+        EXPECT_EQ(text.find("BRUSH: 2"), std::string::npos);
+    }
     csg_subtract_brushes(doc.entities[0].brushes);
     // The prism around the first box is cut into pieces outside it, and the third box (equal to
     // the first) vanishes: nothing after the first brush overlaps it.
