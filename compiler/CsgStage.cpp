@@ -437,9 +437,15 @@ std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigne
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
     std::vector<std::vector<BrushPair>> rows(brushes.size());
-    parallel_items(threads, brushes.size(), [&](size_t x, unsigned) {
+    struct alignas(64) Scratch {
+        CsgIndex::Marks marks;
         std::vector<uint32_t> found;
-        index.querySorted(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
+    };
+    std::vector<Scratch> scratch(std::max(threads, 1u));
+    parallel_items(threads, brushes.size(), [&](size_t x, unsigned worker) {
+        std::vector<uint32_t>& found = scratch[worker].found;
+        index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found, scratch[worker].marks);
+        std::sort(found.begin(), found.end());
         for (uint32_t y : found)
             if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
     });
