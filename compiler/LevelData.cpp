@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kFacesPerRun = 1024;
+constexpr size_t kFacesPerRun = 256;  // small enough to share out evenly on many cores
 
 // Per-point values a face may hold fewer of than points (faces built outside addPoint).
 template <typename T>
