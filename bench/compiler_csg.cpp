@@ -76,7 +76,9 @@ BENCHMARK(BM_CsgOnly)
     ->Args({4000, 1})
     ->Args({16000, 1})
     ->Args({3500, 1})
+    ->Args({3500, 4})
     ->Args({3500, 8})
+    ->Args({3500, 15})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -431,17 +431,19 @@ void removeEmptyBrushes(std::vector<Brush>& brushes, std::set<size_t>& empty, st
     }
 }
 
+// One thread's state for index queries, on a cache line of its own.
+struct alignas(64) QueryScratch {
+    CsgIndex::Marks marks;
+    std::vector<uint32_t> found;
+};
+
 // Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
 // bounds do not change during steps 2 and 3, so both take the same pairs.
 std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
     std::vector<std::vector<BrushPair>> rows(brushes.size());
-    struct alignas(64) Scratch {
-        CsgIndex::Marks marks;
-        std::vector<uint32_t> found;
-    };
-    std::vector<Scratch> scratch(std::max(threads, 1u));
+    std::vector<QueryScratch> scratch(std::max(threads, 1u));
     parallel_items(threads, brushes.size(), [&](size_t x, unsigned worker) {
         std::vector<uint32_t>& found = scratch[worker].found;
         index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found, scratch[worker].marks);
@@ -493,17 +495,19 @@ public:
         std::vector<Brush> fragments;
     };
 
-    CutsAhead(const std::vector<Brush>& brushes, CsgIndex& index, unsigned threads) : cuts_(brushes.size()) {
-        std::vector<uint32_t> found;
-        std::vector<uint32_t> targets;
-        for (uint32_t b = 0; b < brushes.size(); ++b) {
-            if (!brushes[b].target || brushes[b].faces.empty()) continue;
-            index.query(brushes[b].bounds, 0.0f, found);
+    CutsAhead(const std::vector<Brush>& brushes, const CsgIndex& index, unsigned threads) : cuts_(brushes.size()) {
+        std::vector<QueryScratch> scratch(std::max(threads, 1u));
+        parallel_items(threads, brushes.size(), [&](size_t b, unsigned worker) {
+            if (!brushes[b].target || brushes[b].faces.empty()) return;
+            std::vector<uint32_t>& found = scratch[worker].found;
+            index.query(brushes[b].bounds, 0.0f, found, scratch[worker].marks);
             std::sort(found.begin(), found.end());
             for (uint32_t a : found)
                 if (a < b && brushes[a].cutter) cuts_[b].push_back({a, false, {}});
+        });
+        std::vector<uint32_t> targets;
+        for (uint32_t b = 0; b < brushes.size(); ++b)
             if (!cuts_[b].empty()) targets.push_back(b);
-        }
         // The test alone on every pair; then, in brush order, which brushes are still whole when
         // their turn as a cutter comes: those no earlier whole cutter takes.
         parallel_items(threads, targets.size(), [&](size_t k, unsigned) {
