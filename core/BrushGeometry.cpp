@@ -1,6 +1,8 @@
 #include "core/BrushGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace geom;
 
@@ -112,39 +114,50 @@ void polygonNormal(Face& face) {
     if (count < 3) return;
     float best = -999.9f;
     Vector3 bestVec;
-    for (size_t i = 2; i <= count + 1; ++i) {
-        const Vector3& a = face.points[(i - 2) % count];
-        const Vector3& b = face.points[(i - 1) % count];
-        const Vector3& c = face.points[i % count];
-        Vector3 v = cross(b - a, c - a);
-        float len = length(v);
+    // Every run of three points around the polygon, the first from the third point on.
+    for (size_t a = 0, b = 1, c = 2, n = 0; n < count; ++n) {
+        const Vector3 v = cross(face.points[b] - face.points[a], face.points[c] - face.points[a]);
+        const float len = length(v);
         if (len > best) {
             best = len;
             bestVec = v;
         }
+        a = b;
+        b = c;
+        c = c + 1 == count ? 0 : c + 1;
     }
     face.normal = normalized(bestVec);
 }
 
-void sortPolygon(Face& face) {
-    const size_t count = face.points.size();
-    if (count < 3) return;
-    Vector3 kept = face.normal;
+namespace {
+// The two coordinates a face is sorted in, those the largest normal component leaves: the
+// angle is atan2(y, x) of each point less the centre.
+struct SortPlane {
+    int x, y;
+};
+SortPlane sortPlaneOf(const Vector3& n) {
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ax >= ay && ax >= az) return {1, 2};
+    if (ay >= ax && ay >= az) return {2, 0};
+    return {0, 1};
+}
+
+Vector3 centreOf(const Face& face) {
     Vector3 c;
-    const float inv = 1.0f / static_cast<float>(count);
+    const float inv = 1.0f / static_cast<float>(face.points.size());
     for (const Vector3& p : face.points) c += p * inv;
-    const Vector3& n = face.normal;
-    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    int mode = (ax >= ay && ax >= az) ? 0 : ((ay >= ax && ay >= az) ? 1 : 2);
+    return c;
+}
+
+// Bubble sort by atan2, swapping only on a strictly smaller angle so that equal angles keep their
+// order. The per-point lists travel with their points.
+void sortByAngle(Face& face, SortPlane plane, const Vector3& c) {
+    const size_t count = face.points.size();
     std::vector<float> angle(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector3& p = face.points[i];
-        if (mode == 0) angle[i] = std::atan2(p.z - c.z, p.y - c.y);
-        else if (mode == 1) angle[i] = std::atan2(p.x - c.x, p.z - c.z);
-        else angle[i] = std::atan2(p.y - c.y, p.x - c.x);
+        angle[i] = std::atan2(p[plane.y] - c[plane.y], p[plane.x] - c[plane.x]);
     }
-    // Bubble sort swapping only on a strictly smaller angle, so equal angles keep their order.
-    // The per-point lists travel with their points.
     for (size_t pass = 0; pass + 1 < count; ++pass) {
         bool swapped = false;
         for (size_t i = 0; i + 1 < count - pass; ++i) {
@@ -159,11 +172,79 @@ void sortPolygon(Face& face) {
         }
         if (!swapped) break;
     }
+}
+
+constexpr size_t kQuickSortPoints = 64;
+// Two directions this far apart (as the sine of the angle between them) are ordered by atan2 in
+// float as they are in fact: its error is a few units in the last place, some 1e-6 at most.
+constexpr double kQuickSortSine = 1e-5;
+
+// A stand-in for atan2(y, x) that rises with it over (-pi, pi): where the direction meets the
+// square |x| + |y| = 1, measured along the square, from -2 to 2.
+double squareAngle(double x, double y) {
+    if (y >= 0) return x >= 0 ? y / (x + y) : 1 - x / (y - x);
+    return x < 0 ? -2 + y / (x + y) : -1 + x / (x - y);
+}
+
+template <class T>
+void permute(std::vector<T>& list, const uint8_t* order, size_t count) {
+    if (list.empty()) return;
+    T copy[kQuickSortPoints];
+    std::copy(list.begin(), list.end(), copy);
+    for (size_t i = 0; i < count; ++i) list[i] = copy[order[i]];
+}
+
+// The order sortByAngle gives, found without atan2 where that order is certain: every point
+// distinct from the centre, none on the cut at -pi, and neighbours in the order clearly apart.
+// Returns false, the face unchanged, where it is not certain.
+bool sortByDirection(Face& face, SortPlane plane, const Vector3& c) {
+    const size_t count = face.points.size();
+    if (count > kQuickSortPoints) return false;
+    for (const size_t n : {face.texCoords.size(), face.lightmapCoords.size(), face.detailColours.size()})
+        if (n != 0 && n != count) return false;
+    double x[kQuickSortPoints], y[kQuickSortPoints], key[kQuickSortPoints];
+    uint8_t order[kQuickSortPoints];
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = face.points[i];
+        // The same float differences atan2 would be given.
+        x[i] = p[plane.x] - c[plane.x];
+        y[i] = p[plane.y] - c[plane.y];
+        if (y[i] == 0 && x[i] <= 0) return false;
+        key[i] = squareAngle(x[i], y[i]);
+        size_t k = i;
+        for (; k > 0 && key[order[k - 1]] > key[i]; --k) order[k] = order[k - 1];
+        order[k] = static_cast<uint8_t>(i);
+    }
+    for (size_t k = 0; k + 1 < count; ++k) {
+        const size_t a = order[k], b = order[k + 1];
+        const double sine = x[a] * y[b] - y[a] * x[b];  // |a| |b| sin(angle from a to b)
+        const double lengths = (x[a] * x[a] + y[a] * y[a]) * (x[b] * x[b] + y[b] * y[b]);
+        if (!(sine > 0 && sine * sine > kQuickSortSine * kQuickSortSine * lengths)) return false;
+    }
+    permute(face.points, order, count);
+    permute(face.texCoords, order, count);
+    permute(face.lightmapCoords, order, count);
+    permute(face.detailColours, order, count);
+    return true;
+}
+
+// Winds the sorted polygon the way its normal was before.
+void windLike(Face& face, const Vector3& kept) {
     polygonNormal(face);
     if (dot(face.normal, kept) < 0.0f) {
         face.reversePoints();
         polygonNormal(face);
     }
+}
+}  // namespace
+
+void sortPolygon(Face& face) {
+    if (face.points.size() < 3) return;
+    const Vector3 kept = face.normal;
+    const SortPlane plane = sortPlaneOf(kept);
+    const Vector3 c = centreOf(face);
+    if (!sortByDirection(face, plane, c)) sortByAngle(face, plane, c);
+    windLike(face, kept);
 }
 
 namespace {

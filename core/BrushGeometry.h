@@ -29,6 +29,8 @@ Vector3 planeNormalFromPoints(const Vector3& p0, const Vector3& p1, const Vector
 bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point);
 // Fills an empty brush with the faces of the planes, then computes its bounds.
 void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes);
+// Orders the points by angle around their centre in the plane the normal faces most, then winds
+// them the way the normal was.
 void sortPolygon(Face& face);
 void polygonNormal(Face& face);
 void cleanPolygon(Face& face);
