@@ -67,7 +67,7 @@ void BM_ReadAndBuild10kBrushes(benchmark::State& state) {
     // Heap held by the loaded document, against the bytes of its polygon points.
     size_t before = mallinfo2().uordblks;
     MapDocument doc;
-    doc.loadFromText(text);
+    doc.loadFromText(text, nullptr, threads);
     size_t held = mallinfo2().uordblks - before;
     size_t pointBytes = 0;
     for (const Entity& e : doc.entities)

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 using namespace geom;
 
@@ -43,8 +46,8 @@ PlaneEquation equationOf(const PlaneDef& p) {
     return e;
 }
 
-bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEquation& e2, DVec& point) {
-    const double det = determinant(e0.abc, e1.abc, e2.abc);
+// det is determinant(e0.abc, e1.abc, e2.abc), worked out by the caller.
+bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEquation& e2, double det, DVec& point) {
     if (!(std::fabs(det) > kDeterminantEpsilon)) return false;
     const DVec d{e0.d, e1.d, e2.d};
     const DVec cx{e0.abc.x, e1.abc.x, e2.abc.x}, cy{e0.abc.y, e1.abc.y, e2.abc.y}, cz{e0.abc.z, e1.abc.z, e2.abc.z};
@@ -58,16 +61,23 @@ Vector3 toF(const DVec& v) { return {static_cast<float>(v.x), static_cast<float>
 
 bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point) {
     DVec x;
-    if (!intersect(equationOf(a), equationOf(b), equationOf(c), x)) return false;
+    const PlaneEquation ea = equationOf(a), eb = equationOf(b), ec = equationOf(c);
+    if (!intersect(ea, eb, ec, determinant(ea.abc, eb.abc, ec.abc), x)) return false;
     point = toF(x);
     return isFinite(point);
 }
 
-void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
+void buildBrush(Brush& brush, std::span<const PlaneDef> planes) {
     const size_t n = planes.size();
-    std::vector<PlaneEquation> eq(n);
+    // Scratch lists kept per thread, so a file's brushes are built without allocating them anew.
+    thread_local std::vector<PlaneEquation> eq;
+    thread_local std::vector<DVec> pairCross, corners;
+    eq.resize(n);
     for (size_t i = 0; i < n; ++i) eq[i] = equationOf(planes[i]);
-    std::vector<DVec> corners;
+    // The cross product that starts every determinant of a triple, one per pair of planes.
+    pairCross.resize(n * n);
+    for (size_t j = 0; j < n; ++j)
+        for (size_t k = j + 1; k < n; ++k) pairCross[j * n + k] = crossD(eq[j].abc, eq[k].abc);
     brush.faces.reserve(brush.faces.size() + n);
     for (size_t i = 0; i < n; ++i) {
         corners.clear();
@@ -76,7 +86,7 @@ void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
             for (size_t k = j + 1; k < n; ++k) {
                 if (k == i) continue;
                 DVec x;
-                if (!intersect(eq[i], eq[j], eq[k], x)) continue;
+                if (!intersect(eq[i], eq[j], eq[k], dotD(eq[i].abc, pairCross[j * n + k]), x)) continue;
                 bool inside = true;
                 for (size_t m = 0; m < n && inside; ++m)
                     if (dotD(x, eq[m].normal) - eq[m].offset > kInsideEpsilon) inside = false;
@@ -188,10 +198,11 @@ double squareAngle(double x, double y) {
 
 template <class T>
 void permute(std::vector<T>& list, const uint8_t* order, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
     if (list.empty()) return;
-    T copy[kQuickSortPoints];
-    std::copy(list.begin(), list.end(), copy);
-    for (size_t i = 0; i < count; ++i) list[i] = copy[order[i]];
+    alignas(T) unsigned char copy[sizeof(T) * kQuickSortPoints];  // left uninitialised: filled next
+    std::memcpy(copy, list.data(), sizeof(T) * count);
+    for (size_t i = 0; i < count; ++i) std::memcpy(&list[i], copy + sizeof(T) * order[i], sizeof(T));
 }
 
 // The order sortByAngle gives, found without atan2 where that order is certain: every point
@@ -221,6 +232,9 @@ bool sortByDirection(Face& face, SortPlane plane, const Vector3& c) {
         const double lengths = (x[a] * x[a] + y[a] * y[a]) * (x[b] * x[b] + y[b] * y[b]);
         if (!(sine > 0 && sine * sine > kQuickSortSine * kQuickSortSine * lengths)) return false;
     }
+    bool inOrder = true;
+    for (size_t k = 0; k < count && inOrder; ++k) inOrder = order[k] == k;
+    if (inOrder) return true;
     permute(face.points, order, count);
     permute(face.texCoords, order, count);
     permute(face.lightmapCoords, order, count);

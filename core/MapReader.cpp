@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -178,11 +179,13 @@ size_t blockEnd(std::string_view text, size_t pos) {
 bool validCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 bool validPoint(const Vector3& p) { return validCoordinate(p.x) && validCoordinate(p.y) && validCoordinate(p.z); }
 
-// A brush whose planes are read and whose faces are still to be built.
+// A brush whose planes are read and whose faces are still to be built; its planes are a run of
+// the reader's one list of planes.
 struct PendingBrush {
     size_t entity;
     size_t brush;
-    std::vector<PlaneDef> planes;
+    size_t firstPlane;
+    size_t planeCount;
 };
 constexpr size_t kBrushesPerTask = 64;
 
@@ -209,7 +212,9 @@ public:
             const size_t entityStart = in_.position() - 1;
             Entity entity;
             entityBrushes_.clear();
+            const size_t entityPlanes = planes_.size();
             if (!readEntity(entity)) {
+                planes_.resize(entityPlanes);
                 result.status = MapLoadResult::Status::Partial;
                 result.problem = MapLoadResult::Problem::EndsInsideEntity;
                 result.line = lines_.lineAt(entityStart);
@@ -222,11 +227,14 @@ public:
                     b.entity = doc_.entities.size() - 1;
                     pending_.push_back(std::move(b));
                 }
-            } else if (result.problem != MapLoadResult::Problem::TooManyEntities) {
-                consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
-                result.status = MapLoadResult::Status::Partial;
-                result.problem = MapLoadResult::Problem::TooManyEntities;
-                result.line = lines_.lineAt(entityStart);
+            } else {
+                planes_.resize(entityPlanes);  // the entity is not kept
+                if (result.problem != MapLoadResult::Problem::TooManyEntities) {
+                    consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
+                    result.status = MapLoadResult::Status::Partial;
+                    result.problem = MapLoadResult::Problem::TooManyEntities;
+                    result.line = lines_.lineAt(entityStart);
+                }
             }
             report(static_cast<long>(in_.position()));
         }
@@ -309,7 +317,7 @@ private:
     // with a console line; a "{" or a key where a face line should be means the block was never
     // closed, and the entity goes on from there. false when the file ends inside the block.
     bool readBrush(Entity& e) {
-        std::vector<PlaneDef> planes;
+        const size_t firstPlane = planes_.size();
         bool tooMany = false, badPoint = false;
         bool closed = false;
         const size_t blockStart = in_.position();
@@ -343,13 +351,14 @@ private:
             if (face.textureNameCut) warnCut("texture name", face.textureName);
             PlaneDef p = planeFromFaceLine(face);
             if (!validPoint(p.p[0]) || !validPoint(p.p[1]) || !validPoint(p.p[2])) badPoint = true;
-            if (planes.size() >= kMaxFacesPerBrush) tooMany = true;
-            else planes.push_back(std::move(p));
+            if (planes_.size() - firstPlane >= kMaxFacesPerBrush) tooMany = true;
+            else planes_.push_back(std::move(p));
         }
         if (!closed) return false;
         if (tooMany) consolePrint("Map: brush with more than %zu faces; the rest are dropped\n", kMaxFacesPerBrush);
         if (badPoint) {
             consolePrint("Map: brush with invalid or enormous coordinates dropped\n");
+            planes_.resize(firstPlane);
             return true;
         }
         // The faces are built once the whole file is read, on all cores; the colour is drawn now,
@@ -357,13 +366,13 @@ private:
         Brush b;
         b.colour = randomBrushColour();
         e.brushes.push_back(std::move(b));
-        entityBrushes_.push_back({0, e.brushes.size() - 1, std::move(planes)});
+        entityBrushes_.push_back({0, e.brushes.size() - 1, firstPlane, planes_.size() - firstPlane});
         return true;
     }
 
-    static void buildPending(MapDocument& doc, PendingBrush& p) {
-        Brush& b = doc.entities[p.entity].brushes[p.brush];
-        buildBrush(b, p.planes);
+    void buildPending(const PendingBrush& p) {
+        Brush& b = doc_.entities[p.entity].brushes[p.brush];
+        buildBrush(b, std::span<const PlaneDef>(planes_).subspan(p.firstPlane, p.planeCount));
         // Axes follow from the projection normal; deriving them now keeps a document that is saved
         // without resolving its textures (command-line tools) faithful to the file.
         b.projectTextures();
@@ -374,14 +383,14 @@ private:
         unsigned workers = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
         workers = static_cast<unsigned>(std::min<size_t>(workers, count / kBrushesPerTask + 1));
         if (workers <= 1) {
-            for (PendingBrush& p : pending_) buildPending(doc_, p);
+            for (const PendingBrush& p : pending_) buildPending(p);
         } else {
             // Each brush is built into its own record; the document's lists do not change meanwhile.
             std::atomic<size_t> next{0};
             auto work = [&] {
                 for (size_t first; (first = next.fetch_add(kBrushesPerTask)) < count;)
                     for (size_t i = first; i < std::min(count, first + kBrushesPerTask); ++i)
-                        buildPending(doc_, pending_[i]);
+                        buildPending(pending_[i]);
             };
             std::vector<std::thread> pool;
             for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
@@ -389,6 +398,7 @@ private:
             for (std::thread& t : pool) t.join();
         }
         pending_.clear();
+        planes_.clear();
     }
 
     void readPatch(Entity& e, Scanner& in, size_t start) {
@@ -532,6 +542,7 @@ private:
     bool keysAnnounced_ = false;
     std::vector<PendingBrush> entityBrushes_;  // of the entity being read
     std::vector<PendingBrush> pending_;        // of the entities taken into the document
+    std::vector<PlaneDef> planes_;             // of the pending brushes, in file order
 };
 
 }  // namespace

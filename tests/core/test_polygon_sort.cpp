@@ -8,69 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "EarlierGeometry.h"
 #include "core/BrushGeometry.h"
 
 namespace {
 
-// The earlier sort, word for word, as the oracle.
-void oldPolygonNormal(Face& face) {
-    const size_t count = face.points.size();
-    if (count < 3) return;
-    float best = -999.9f;
-    Vector3 bestVec;
-    for (size_t i = 2; i <= count + 1; ++i) {
-        const Vector3& a = face.points[(i - 2) % count];
-        const Vector3& b = face.points[(i - 1) % count];
-        const Vector3& c = face.points[i % count];
-        Vector3 v = cross(b - a, c - a);
-        float len = length(v);
-        if (len > best) {
-            best = len;
-            bestVec = v;
-        }
-    }
-    face.normal = normalized(bestVec);
-}
-
-void oldSortPolygon(Face& face) {
-    const size_t count = face.points.size();
-    if (count < 3) return;
-    Vector3 kept = face.normal;
-    Vector3 c;
-    const float inv = 1.0f / static_cast<float>(count);
-    for (const Vector3& p : face.points) c += p * inv;
-    const Vector3& n = face.normal;
-    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    int mode = (ax >= ay && ax >= az) ? 0 : ((ay >= ax && ay >= az) ? 1 : 2);
-    std::vector<float> angle(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vector3& p = face.points[i];
-        if (mode == 0) angle[i] = std::atan2(p.z - c.z, p.y - c.y);
-        else if (mode == 1) angle[i] = std::atan2(p.x - c.x, p.z - c.z);
-        else angle[i] = std::atan2(p.y - c.y, p.x - c.x);
-    }
-    // Bubble sort swapping only on a strictly smaller angle, so equal angles keep their order.
-    // The per-point lists travel with their points.
-    for (size_t pass = 0; pass + 1 < count; ++pass) {
-        bool swapped = false;
-        for (size_t i = 0; i + 1 < count - pass; ++i) {
-            if (angle[i + 1] < angle[i]) {
-                std::swap(angle[i], angle[i + 1]);
-                std::swap(face.points[i], face.points[i + 1]);
-                if (i + 1 < face.texCoords.size()) std::swap(face.texCoords[i], face.texCoords[i + 1]);
-                if (i + 1 < face.lightmapCoords.size()) std::swap(face.lightmapCoords[i], face.lightmapCoords[i + 1]);
-                if (i + 1 < face.detailColours.size()) std::swap(face.detailColours[i], face.detailColours[i + 1]);
-                swapped = true;
-            }
-        }
-        if (!swapped) break;
-    }
-    oldPolygonNormal(face);
-    if (dot(face.normal, kept) < 0.0f) {
-        face.reversePoints();
-        oldPolygonNormal(face);
-    }
-}
 enum class Shape { Convex, BoxFace, EdgePoints, Grid, FarAway, Many, ShortLists, Scattered };
 
 struct Frame {
@@ -213,7 +155,7 @@ TEST(PolygonSort, SameOrderAsTheAtan2SortOnRandomPolygons) {
         for (int t = 0; t < c.trials && mismatches < 3; ++t) {
             const Face input = randomFace(c.shape, rng);
             Face expected = input, actual = input;
-            oldSortPolygon(expected);
+            earlier::sortPolygon(expected);
             sortPolygon(actual);
             const bool same = sameBits(actual.points, expected.points) &&
                               sameBits(actual.texCoords, expected.texCoords) &&
@@ -243,7 +185,7 @@ TEST(PolygonSort, PointsOnOneRayKeepTheirOrder) {
             for (size_t i = 0; i < pts.size(); ++i) f.texCoords[i] = {static_cast<float>(i), 0};
             f.normal = normal;
             Face expected = f;
-            oldSortPolygon(expected);
+            earlier::sortPolygon(expected);
             sortPolygon(f);
             EXPECT_TRUE(sameBits(f.points, expected.points));
             EXPECT_TRUE(sameBits(f.texCoords, expected.texCoords));
