@@ -56,6 +56,8 @@ bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEqua
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+bool outsideOf(const PlaneEquation& e, const DVec& x) { return dotD(x, e.normal) - e.offset > kInsideEpsilon; }
+
 Vector3 toF(const DVec& v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 }  // namespace
 
@@ -79,6 +81,7 @@ void buildBrush(Brush& brush, std::span<const PlaneDef> planes) {
     for (size_t j = 0; j < n; ++j)
         for (size_t k = j + 1; k < n; ++k) pairCross[j * n + k] = crossD(eq[j].abc, eq[k].abc);
     brush.faces.reserve(brush.faces.size() + n);
+    size_t lastOut = 0;
     for (size_t i = 0; i < n; ++i) {
         corners.clear();
         for (size_t j = 0; j < n; ++j) {
@@ -87,9 +90,15 @@ void buildBrush(Brush& brush, std::span<const PlaneDef> planes) {
                 if (k == i) continue;
                 DVec x;
                 if (!intersect(eq[i], eq[j], eq[k], dotD(eq[i].abc, pairCross[j * n + k]), x)) continue;
+                // Every plane is tested whatever the order; the one that last turned a point away
+                // goes first, as it mostly turns the next one away too.
+                if (outsideOf(eq[lastOut], x)) continue;
                 bool inside = true;
                 for (size_t m = 0; m < n && inside; ++m)
-                    if (dotD(x, eq[m].normal) - eq[m].offset > kInsideEpsilon) inside = false;
+                    if (outsideOf(eq[m], x)) {
+                        inside = false;
+                        lastOut = m;
+                    }
                 if (!inside) continue;
                 // A corner where more than three planes meet is found once per triple; repeats
                 // would leave the normal and winding routines only degenerate triples to look at.
