@@ -113,7 +113,7 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads) {
-    gather_face_groups(workspace, voxels, document);
+    gather_face_groups(workspace, voxels, document, threads);
     // Each face belongs to one group, so groups can be sized side by side.
     std::vector<std::vector<TexelSpan>> spans(workspace.groups.size());
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
