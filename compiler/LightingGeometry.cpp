@@ -45,8 +45,8 @@ bool anyPointOnEdges(const Face& points, const Face& edges) {
             hi[a] = std::fmax(hi[a], q[a]);
         }
     for (const Vector3& p : points.points) {
-        // NaN coordinates fail every comparison here and go on to the exact test.
-        if (isFinite(p) && isFinite(lo) && isFinite(hi) && !nearBox(lo, hi, p)) continue;
+        // A NaN fails both comparisons of nearBox, so such a point goes on to the exact test.
+        if (!nearBox(lo, hi, p)) continue;
         for (size_t i = 0; i < n; ++i)
             if (point_on_edge(edges.points[i], edges.points[(i + 1) % n], p)) return true;
     }
