@@ -114,9 +114,17 @@ bool touches(Candidates& c, const FaceIndex& index, uint32_t f, size_t pair) {
     return c.touches[pair] == 1;
 }
 
-// Faces joined by some candidate pair, either way round. A flood never leaves its set, and only
-// floods within a set change what is visited in it, so each set can be flooded on its own.
-std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, size_t count) {
+// The faces that take a group, in sets joined by some candidate pair either way round. A flood
+// never leaves its set, and only floods within a set change what is visited in it, so each set can
+// be flooded on its own. With one thread, one set of them all.
+std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, const FaceIndex& index, unsigned threads) {
+    const size_t count = index.faces.size();
+    if (threads <= 1) {
+        std::vector<std::vector<uint32_t>> all(1);
+        for (size_t f = 0; f < count; ++f)
+            if (!index.detail[f]) all[0].push_back(static_cast<uint32_t>(f));
+        return all;
+    }
     std::vector<uint32_t> parent(count);
     for (size_t i = 0; i < count; ++i) parent[i] = static_cast<uint32_t>(i);
     auto root = [&](uint32_t x) {
@@ -132,6 +140,7 @@ std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, size_t cou
     std::vector<uint32_t> setOf(count, kUnlisted);
     std::vector<std::vector<uint32_t>> sets;
     for (size_t f = 0; f < count; ++f) {
+        if (index.detail[f]) continue;
         uint32_t& s = setOf[root(static_cast<uint32_t>(f))];
         if (s == kUnlisted) {
             s = static_cast<uint32_t>(sets.size());
@@ -186,10 +195,9 @@ void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, Map
     Candidates candidates = gatherCandidates(index, grid, threads);
     for (size_t f = 0; f < count; ++f)
         if (index.detail[f]) index.faces[f]->lightmapNumber = -1;
-    std::vector<std::vector<uint32_t>> sets = candidateSets(candidates, count);
+    const std::vector<std::vector<uint32_t>> sets = candidateSets(candidates, index, threads);
     // Each set touches only its own faces' marks and candidate pairs.
     std::vector<uint8_t> visited(count, 0);
-    for (auto& set : sets) std::erase_if(set, [&](uint32_t f) { return index.detail[f] != 0; });
     std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(sets.size());
     parallel_items(threads, sets.size(),
                    [&](size_t s, unsigned) { floodSet(sets[s], index, candidates, visited, groups[s]); });
