@@ -72,11 +72,18 @@ public:
     struct Recording;
 
 private:
+    void openRecording(const std::string& caption, Reach reach, const Objects& also);
+    // Keeps the finished recording's buffers for the next one.
+    void closeRecording(std::unique_ptr<Recording> recording);
+    // The brushes' face marks are right at the document's present revisions.
+    void noteMarked();
     bool commit(Recording& recording);
     void run(const std::function<void()>& edit);
     bool restoreStart(Recording& recording);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
+    std::unique_ptr<Recording> spare_;  // a finished one, kept for its buffers
+    uint64_t markedRevision_ = 0, markedSelection_ = 0;
     bool drag_ = false;
     bool running_ = false;  // inside an edit's function
 };

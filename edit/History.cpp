@@ -1,6 +1,8 @@
 // Undo steps, the selection flags they put back, and the stacks that hold them.
 #include "edit/History.h"
 
+#include <algorithm>
+
 #include "core/TextureResolver.h"
 
 namespace {
@@ -125,8 +127,11 @@ void visitFlags(Document& document, Add add) {
         for (size_t b = 0; b < entity.brushes.size(); ++b) {
             auto& brush = entity.brushes[b];
             if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
+            // Most brushes have no selected face: their faces are not read at all.
+            if (!brush.faceFlagged) continue;
             for (size_t f = 0; f < brush.faces.size(); ++f)
                 if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
+            if constexpr (Clear) brush.faceFlagged = 0;
         }
         for (size_t m = 0; m < entity.meshes.size(); ++m) {
             auto& mesh = entity.meshes[m];
@@ -167,7 +172,27 @@ SelectionFlags SelectionFlags::take(MapDocument& document) { return collect<true
 
 void SelectionFlags::clear(Brush& brush) {
     brush.selected = 0;
+    brush.faceFlagged = 0;
     for (Face& face : brush.faces) face.selected = 0;
+}
+
+bool SelectionFlags::markFlaggedFaces(Brush& brush) {
+    const bool any = std::any_of(brush.faces.begin(), brush.faces.end(), [](const Face& f) { return f.selected != 0; });
+    const bool missed = any && !brush.faceFlagged;
+    brush.faceFlagged = any;
+    return missed;
+}
+
+bool SelectionFlags::markFlaggedFaces(Entity& entity) {
+    bool missed = false;
+    for (Brush& brush : entity.brushes) missed |= markFlaggedFaces(brush);
+    return missed;
+}
+
+bool SelectionFlags::markFlaggedFaces(MapDocument& document) {
+    bool missed = false;
+    for (Entity& entity : document.entities) missed |= markFlaggedFaces(entity);
+    return missed;
 }
 
 void SelectionFlags::clear(Mesh& mesh) {
@@ -216,7 +241,10 @@ void SelectionFlags::raise(MapDocument& document) const {
                 break;
             case FaceFlag:
                 if (Brush* b = at(entity->brushes, place.object))
-                    if (Face* f = at(b->faces, place.part)) f->selected = 1;
+                    if (Face* f = at(b->faces, place.part)) {
+                        f->selected = 1;
+                        b->faceFlagged = 1;
+                    }
                 break;
             case MeshFlag:
                 if (Mesh* m = at(entity->meshes, place.object)) m->selected = 1;
@@ -273,10 +301,73 @@ size_t HistoryStep::bytes() const {
     return n + selectionBefore.bytes() + selectionAfter.bytes();
 }
 
+namespace {
+// Spare objects wait for reuse within this share of the history's budget.
+constexpr size_t kSpareShare = 8;
+}  // namespace
+
+template <>
+std::vector<Brush>& History::spares<Brush>() { return spareBrushes_; }
+template <>
+std::vector<Mesh>& History::spares<Mesh>() { return spareMeshes_; }
+template <>
+std::vector<Patch>& History::spares<Patch>() { return sparePatches_; }
+template <>
+std::vector<Entity>& History::spares<Entity>() { return spareEntities_; }
+
+template <typename T>
+T History::copyOf(const T& source) {
+    std::vector<T>& list = spares<T>();
+    if (list.empty()) return source;
+    T copy = std::move(list.back());
+    list.pop_back();
+    spareBytes_ -= std::min(spareBytes_, objectBytes(copy));
+    copy = source;
+    return copy;
+}
+
+template <typename T>
+void History::recycle(std::vector<T>& objects) {
+    std::vector<T>& list = spares<T>();
+    const size_t budget = maxBytes_ / kSpareShare;
+    for (T& object : objects) {
+        const size_t size = objectBytes(object);
+        if (spareBytes_ + size > budget) break;
+        spareBytes_ += size;
+        list.push_back(std::move(object));
+    }
+    objects.clear();
+}
+
+template Brush History::copyOf(const Brush&);
+template Mesh History::copyOf(const Mesh&);
+template Patch History::copyOf(const Patch&);
+template Entity History::copyOf(const Entity&);
+template void History::recycle(std::vector<Brush>&);
+template void History::recycle(std::vector<Mesh>&);
+template void History::recycle(std::vector<Patch>&);
+template void History::recycle(std::vector<Entity>&);
+
+void History::recycle(HistoryStep& step) {
+    recycle(step.worldBrushes.held);
+    recycle(step.worldMeshes.held);
+    recycle(step.worldPatches.held);
+    recycle(step.entities.held);
+}
+
+void History::dropSpares() {
+    spareBrushes_.clear();
+    spareMeshes_.clear();
+    sparePatches_.clear();
+    spareEntities_.clear();
+    spareBytes_ = 0;
+}
+
 void History::push(HistoryStep step) {
     // A new edit drops the undone steps.
     while (steps_.size() > position_) {
         bytes_ -= stepBytes_.back();
+        recycle(steps_.back());
         steps_.pop_back();
         stepBytes_.pop_back();
         stepMarks_.pop_back();
@@ -294,6 +385,7 @@ void History::trim() {
     // The newest step stays even when it alone is over the budget.
     while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
         bytes_ -= stepBytes_.front();
+        recycle(steps_.front());
         steps_.pop_front();
         stepBytes_.pop_front();
         bottomMark_ = stepMarks_.front();
@@ -308,6 +400,7 @@ void History::clear() {
     stepMarks_.clear();
     position_ = 0;
     bytes_ = 0;
+    dropSpares();
     // Whatever the document holds now was never named by this history.
     bottomMark_ = nextMark();
 }
@@ -323,6 +416,7 @@ void History::setLimits(size_t maxSteps, size_t maxBytes) {
     maxSteps_ = std::max<size_t>(1, maxSteps);
     maxBytes_ = maxBytes;
     trim();
+    if (spareBytes_ > maxBytes_ / kSpareShare) dropSpares();
 }
 
 const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].caption : kNoCaption; }

@@ -26,7 +26,8 @@ struct ListChange {
 };
 
 // Every selected flag of a document (entities, objects, faces, vertices, edges, triangles,
-// control points, loose vertices) as a list of places.
+// control points, loose vertices) as a list of places. Faces are read only in brushes whose
+// faceFlagged is raised.
 class SelectionFlags {
 public:
     static SelectionFlags capture(const MapDocument& document);
@@ -41,6 +42,11 @@ public:
     static void clear(Brush& brush);
     static void clear(Mesh& mesh);
     static void clear(Patch& patch);
+    // Sets each brush's faceFlagged to whether any of its faces is selected, for flags raised
+    // without it; true when some brush had a selected face without the mark.
+    static bool markFlaggedFaces(MapDocument& document);
+    static bool markFlaggedFaces(Entity& entity);
+    static bool markFlaggedFaces(Brush& brush);
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
     // In the order the document holds them: entity by entity, each entity's objects in list order.
     const auto& places() const { return places_; }
@@ -101,6 +107,16 @@ public:
     size_t bytes() const { return bytes_; }
     void setLimits(size_t maxSteps, size_t maxBytes);
 
+    // A copy of source made in an object a dropped step held, so its buffers are used again
+    // instead of allocated; an ordinary copy when none is spare.
+    template <typename T>
+    T copyOf(const T& source);
+    // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows.
+    template <typename T>
+    void recycle(std::vector<T>& objects);
+    void recycle(HistoryStep& step);  // the objects the step holds
+    size_t spareBytes() const { return spareBytes_; }
+
     // Names the content at the position: two equal marks stand for the same content. A step
     // keeps its mark while it is in the history; a dropped step's mark never comes back, and
     // the state left at the bottom when old steps go keeps the mark of the last one dropped.
@@ -116,6 +132,10 @@ private:
     void trim();
     uint64_t nextMark() { return ++lastMark_; }
 
+    void dropSpares();
+    template <typename T>
+    std::vector<T>& spares();
+
     std::deque<HistoryStep> steps_;
     std::deque<size_t> stepBytes_;
     std::deque<uint64_t> stepMarks_;
@@ -126,4 +146,9 @@ private:
     size_t bytes_ = 0;
     size_t maxSteps_ = kMaxSteps;
     size_t maxBytes_ = kMaxBytes;
+    std::vector<Brush> spareBrushes_;
+    std::vector<Mesh> spareMeshes_;
+    std::vector<Patch> sparePatches_;
+    std::vector<Entity> spareEntities_;
+    size_t spareBytes_ = 0;
 };
