@@ -307,34 +307,34 @@ constexpr size_t kSpareShare = 8;
 }  // namespace
 
 template <>
-std::vector<Brush>& History::spares<Brush>() { return spareBrushes_; }
+std::vector<History::Spare<Brush>>& History::spares<Brush>() { return spareBrushes_; }
 template <>
-std::vector<Mesh>& History::spares<Mesh>() { return spareMeshes_; }
+std::vector<History::Spare<Mesh>>& History::spares<Mesh>() { return spareMeshes_; }
 template <>
-std::vector<Patch>& History::spares<Patch>() { return sparePatches_; }
+std::vector<History::Spare<Patch>>& History::spares<Patch>() { return sparePatches_; }
 template <>
-std::vector<Entity>& History::spares<Entity>() { return spareEntities_; }
+std::vector<History::Spare<Entity>>& History::spares<Entity>() { return spareEntities_; }
 
 template <typename T>
 T History::copyOf(const T& source) {
-    std::vector<T>& list = spares<T>();
+    auto& list = spares<T>();
     if (list.empty()) return source;
-    T copy = std::move(list.back());
+    T copy = std::move(list.back().first);
+    spareBytes_ -= list.back().second;
     list.pop_back();
-    spareBytes_ -= std::min(spareBytes_, objectBytes(copy));
     copy = source;
     return copy;
 }
 
 template <typename T>
-void History::recycle(std::vector<T>& objects) {
-    std::vector<T>& list = spares<T>();
+void History::recycle(std::vector<T>& objects, size_t share) {
+    auto& list = spares<T>();
     const size_t budget = maxBytes_ / kSpareShare;
     for (T& object : objects) {
-        const size_t size = objectBytes(object);
+        const size_t size = share ? share : objectBytes(object);
         if (spareBytes_ + size > budget) break;
         spareBytes_ += size;
-        list.push_back(std::move(object));
+        list.emplace_back(std::move(object), size);
     }
     objects.clear();
 }
@@ -343,16 +343,21 @@ template Brush History::copyOf(const Brush&);
 template Mesh History::copyOf(const Mesh&);
 template Patch History::copyOf(const Patch&);
 template Entity History::copyOf(const Entity&);
-template void History::recycle(std::vector<Brush>&);
-template void History::recycle(std::vector<Mesh>&);
-template void History::recycle(std::vector<Patch>&);
-template void History::recycle(std::vector<Entity>&);
+template void History::recycle(std::vector<Brush>&, size_t);
+template void History::recycle(std::vector<Mesh>&, size_t);
+template void History::recycle(std::vector<Patch>&, size_t);
+template void History::recycle(std::vector<Entity>&, size_t);
 
-void History::recycle(HistoryStep& step) {
-    recycle(step.worldBrushes.held);
-    recycle(step.worldMeshes.held);
-    recycle(step.worldPatches.held);
-    recycle(step.entities.held);
+void History::recycle(HistoryStep& step, size_t bytes) {
+    // A counted step's bytes are shared out evenly instead of measuring every object again:
+    // near enough for a cap, and the objects of an old step are no longer in the cache.
+    const size_t objects = step.worldBrushes.held.size() + step.worldMeshes.held.size() +
+                           step.worldPatches.held.size() + step.entities.held.size();
+    const size_t share = bytes && objects ? std::max<size_t>(1, bytes / objects) : 0;
+    recycle(step.worldBrushes.held, share);
+    recycle(step.worldMeshes.held, share);
+    recycle(step.worldPatches.held, share);
+    recycle(step.entities.held, share);
 }
 
 void History::dropSpares() {
@@ -367,7 +372,7 @@ void History::push(HistoryStep step) {
     // A new edit drops the undone steps.
     while (steps_.size() > position_) {
         bytes_ -= stepBytes_.back();
-        recycle(steps_.back());
+        recycle(steps_.back(), stepBytes_.back());
         steps_.pop_back();
         stepBytes_.pop_back();
         stepMarks_.pop_back();
@@ -385,7 +390,7 @@ void History::trim() {
     // The newest step stays even when it alone is over the budget.
     while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
         bytes_ -= stepBytes_.front();
-        recycle(steps_.front());
+        recycle(steps_.front(), stepBytes_.front());
         steps_.pop_front();
         stepBytes_.pop_front();
         bottomMark_ = stepMarks_.front();

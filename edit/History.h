@@ -111,10 +111,12 @@ public:
     // instead of allocated; an ordinary copy when none is spare.
     template <typename T>
     T copyOf(const T& source);
-    // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows.
+    // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows;
+    // each counts `share` bytes, or what it holds when share is 0.
     template <typename T>
-    void recycle(std::vector<T>& objects);
-    void recycle(HistoryStep& step);  // the objects the step holds
+    void recycle(std::vector<T>& objects, size_t share = 0);
+    // The objects the step holds; `bytes`, when known, is what the step was counted at.
+    void recycle(HistoryStep& step, size_t bytes = 0);
     size_t spareBytes() const { return spareBytes_; }
 
     // Names the content at the position: two equal marks stand for the same content. A step
@@ -133,8 +135,11 @@ private:
     uint64_t nextMark() { return ++lastMark_; }
 
     void dropSpares();
+    // A spare object with the bytes it held when it was kept.
     template <typename T>
-    std::vector<T>& spares();
+    using Spare = std::pair<T, size_t>;
+    template <typename T>
+    std::vector<Spare<T>>& spares();
 
     std::deque<HistoryStep> steps_;
     std::deque<size_t> stepBytes_;
@@ -146,9 +151,9 @@ private:
     size_t bytes_ = 0;
     size_t maxSteps_ = kMaxSteps;
     size_t maxBytes_ = kMaxBytes;
-    std::vector<Brush> spareBrushes_;
-    std::vector<Mesh> spareMeshes_;
-    std::vector<Patch> sparePatches_;
-    std::vector<Entity> spareEntities_;
+    std::vector<Spare<Brush>> spareBrushes_;
+    std::vector<Spare<Mesh>> spareMeshes_;
+    std::vector<Spare<Patch>> sparePatches_;
+    std::vector<Spare<Entity>> spareEntities_;
     size_t spareBytes_ = 0;
 };
