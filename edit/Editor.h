@@ -28,6 +28,9 @@
 // the whole map) passes Reach::Document: the whole document is copied first and compared after;
 // one that changes a few known objects besides the selection names them in `also`.
 // Selection changes alone are not steps; a transaction that changed nothing leaves no step.
+// Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's
+// flag raises its brush's mark too, or touches the selection's revision (the editor then reads
+// every face once more before the next transaction).
 // A transaction started inside another joins it; one started during a drag ends the drag first,
 // as undo and redo do.
 class Editor {
