@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TextureResolver.h"
+#include "edit/Clipboard.h"
 #include "edit/Editor.h"
 #include "edit/TextureAlign.h"
 #include "edit/Transforms.h"
@@ -174,6 +175,57 @@ TEST(History, StepsCopiedIntoReusedObjectsUndoExactly) {
     EXPECT_FALSE(s.editor.canUndo());
     while (s.editor.redo()) {}
     EXPECT_EQ(s.doc.saveToText(), texts.back());
+    EXPECT_TRUE(s.slotsBalanced());
+}
+
+// One editor records edits that grow and shrink the world's list and the entity table, so each
+// transaction reuses buffers sized for another length; an undone step dropped by a new edit
+// gives its objects for reuse too.
+TEST(History, RecordingsOfListsThatGrowAndShrinkUndoExactly) {
+    MarkScene s;
+    s.doc.appendEntity(pointEntity("light", {16, 16, 400}));
+    std::vector<std::string> texts{s.doc.saveToText()};
+    struct Edit {
+        std::function<void()> select, edit;
+    };
+    const std::vector<Edit> edits{
+        {[&] {
+             s.world()[0].selected = s.world()[2].selected = 1;
+             s.doc.entities[1].selected = 1;
+         },
+         [&] {
+             ObjectSet clipboard;
+             copySelection(s.doc, clipboard);
+             s.selection.clearAll();
+             clipboard.pasteInto(s.doc, 4, 4);
+         }},
+        // The pasted objects are the selection.
+        {[] {}, [&] { s.selection.deleteSelected(); }},
+        {[&] { s.world()[1].selected = s.world()[3].selected = 1; }, [&] { s.selection.deleteSelected(); }},
+        {[&] { s.world()[0].selected = 1; }, [&] { moveSelection(s.selection, {0, 8, 0}); }},
+    };
+    for (size_t i = 0; i < edits.size(); ++i) {
+        if (i > 1) s.selection.clearAll();
+        edits[i].select();
+        ASSERT_TRUE(s.editor.transaction("Adim", edits[i].edit)) << i;
+        texts.push_back(s.doc.saveToText());
+    }
+    EXPECT_EQ(s.editor.history.size(), edits.size());
+    // Undo two, then a new edit drops them.
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), texts[3]);
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), texts[2]);
+    s.selection.clearAll();
+    s.world()[0].selected = 1;
+    ASSERT_TRUE(s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {0, 0, 16}); }));
+    texts.resize(3);
+    texts.push_back(s.doc.saveToText());
+    for (size_t k = texts.size() - 1; k > 0; --k) {
+        EXPECT_EQ(s.doc.saveToText(), texts[k]) << k;
+        ASSERT_TRUE(s.editor.undo());
+    }
+    EXPECT_EQ(s.doc.saveToText(), texts[0]);
     EXPECT_TRUE(s.slotsBalanced());
 }
 
