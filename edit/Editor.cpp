@@ -16,7 +16,7 @@ constexpr const char* kLooseDragCaption = "Surukleme";
 
 // Where an object's contents live: follows the object when a list moves it, and differs once
 // it is rebuilt. Null for an object without contents (those are copied instead).
-const void* identityOf(const Brush& b) { return b.faces.empty() ? nullptr : b.faces.data(); }
+const void* identityOf(const Brush& b) { return faceStorage(b); }
 const void* identityOf(const Patch& p) { return p.points.empty() ? nullptr : p.points.data(); }
 const void* identityOf(const Mesh& m) {
     if (!m.vertices.empty()) return m.vertices.data();
@@ -85,10 +85,11 @@ struct ListRecord {
     std::vector<std::pair<uint32_t, T>> copies;  // ascending slots
 
     // Copies the slots in `flagged` (ascending), those `named` says yes to, and those without
-    // contents; notes the identity of every other slot.
+    // contents; notes the identity of every other slot, unless `known` says `identity` holds
+    // them already.
     template <typename Named>
     void capture(const std::vector<T>& list, bool whole, const std::vector<uint32_t>& flagged, bool anyNamed,
-                 Named named, History& history, uint32_t first = 0) {
+                 Named named, History& history, uint32_t first = 0, bool known = false) {
         size = static_cast<uint32_t>(list.size());
         copies.clear();
         auto copy = [&](uint32_t i) {
@@ -107,7 +108,7 @@ struct ListRecord {
         Identity* ids = identity.data();
         bool gaps = false;
         for (uint32_t i = first; i < size; ++i) {
-            ids[i] = identityOf(objects[i]);
+            if (!known) ids[i] = identityOf(objects[i]);
             gaps |= ids[i] == Identity{};
         }
         if (!gaps && !anyNamed) {
@@ -126,7 +127,9 @@ struct ListRecord {
     // The slots that differ now, holding their earlier objects; false when an object outside the
     // copies was changed in place of being moved (its earlier contents are gone). `consume`
     // moves the copies into the change instead of copying them (the record is finished with).
-    bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history, uint32_t first = 0) {
+    // `after`, when given, holds the identity of every slot now.
+    bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history, uint32_t first = 0,
+              const Identity* after = nullptr) {
         change = {};
         change.sizeBefore = size;
         change.sizeAfter = static_cast<uint32_t>(list.size());
@@ -143,11 +146,28 @@ struct ListRecord {
         const Identity* before = identity.data();
         auto* slots = copies.data();
         const size_t slotCount = copies.size();
+        // The first slot from i up to stop whose identity changed, or stop.
+        auto unchangedUpTo = [&](uint32_t i, uint32_t stop) {
+            if (after)
+                while (i < stop && after[i] == before[i]) ++i;
+            else
+                while (i < stop && identityOf(objects[i]) == before[i]) ++i;
+            return i;
+        };
         size_t next = 0;  // the copies are visited in slot order
         for (uint32_t i = first; i < longer; ++i) {
-            T* copy = nullptr;
-            if (next < slotCount && slots[next].first == i) copy = &slots[next++].second;
-            if (i < shorter && (copy ? *copy == objects[i] : identityOf(objects[i]) == before[i])) continue;
+            const bool atCopy = next < slotCount && slots[next].first == i;
+            if (!atCopy && i < shorter) {
+                // The slots before the next copy are told apart by identity alone.
+                const uint32_t stop = next < slotCount ? std::min(slots[next].first, shorter) : shorter;
+                const uint32_t changed = unchangedUpTo(i, stop);
+                if (changed > i) {
+                    i = changed - 1;
+                    continue;
+                }
+            }
+            T* copy = atCopy ? &slots[next++].second : nullptr;
+            if (copy && i < shorter && *copy == objects[i]) continue;
             change.indices.push_back(i);
             if (i >= size) continue;
             if (copy) {
@@ -190,6 +210,7 @@ struct Editor::Recording {
     SelectionFlags selection;
     Flagged flagged;
     ListRecord<Brush, const void*> brushes;
+    std::vector<const void*> brushesAfter;  // the world brushes' identities after the edit
     ListRecord<Mesh, const void*> meshes;
     ListRecord<Patch, const void*> patches;
     ListRecord<Entity, EntityIdentity> entities;  // slots 1 on
@@ -200,7 +221,8 @@ struct Editor::Recording {
               History& history) {
         caption = std::move(name);
         reach = how;
-        selection = SelectionFlags::capture(document);
+        // The flags' pass notes the world brushes' identities too.
+        selection = SelectionFlags::capture(document, &brushes.identity);
         flagged.assign(selection);
         const bool whole = reach == Reach::Document;
         // The objects an edit names besides the selection; an entity counts when it holds one.
@@ -220,7 +242,7 @@ struct Editor::Recording {
             const Entity& world = document.entities.front();
             // A selected world counts whole.
             const bool all = whole || world.selected;
-            brushes.capture(world.brushes, all, flagged.brushes, !also.empty(), named, history);
+            brushes.capture(world.brushes, all, flagged.brushes, !also.empty(), named, history, 0, true);
             meshes.capture(world.meshes, all, flagged.meshes, !also.empty(), named, history);
             patches.capture(world.patches, all, flagged.patches, !also.empty(), named, history);
             worldKeys = world.keys;
@@ -235,7 +257,7 @@ struct Editor::Recording {
     bool diff(MapDocument& document, HistoryStep& step, bool consume, History& history) {
         step.caption = caption;
         step.selectionBefore = selection;
-        step.selectionAfter = SelectionFlags::take(document);
+        step.selectionAfter = SelectionFlags::take(document, &brushesAfter);
         const bool ok = compare(document, step, consume, history);
         // An edit may build brushes from selected faces without marking them; only what changed
         // can hold such faces, and those flags are read again once marked.
@@ -250,7 +272,7 @@ struct Editor::Recording {
     bool compare(const MapDocument& document, HistoryStep& step, bool consume, History& history) {
         if (document.entities.empty()) return false;
         const Entity& world = document.entities.front();
-        if (!brushes.diff(world.brushes, step.worldBrushes, consume, history) ||
+        if (!brushes.diff(world.brushes, step.worldBrushes, consume, history, 0, brushesAfter.data()) ||
             !meshes.diff(world.meshes, step.worldMeshes, consume, history) ||
             !patches.diff(world.patches, step.worldPatches, consume, history) ||
             !entities.diff(document.entities, step.entities, consume, history, 1))

@@ -113,7 +113,7 @@ template struct ListChange<Entity>;
 namespace {
 // Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
 template <bool Clear, typename Document, typename Add>
-void visitFlags(Document& document, Add add) {
+void visitFlags(Document& document, Add add, std::vector<const void*>* worldFaces) {
     auto read = [](auto& flag) {
         const bool set = flag != 0;
         // Written only when set: a map's clear flags stay untouched in memory.
@@ -121,11 +121,23 @@ void visitFlags(Document& document, Add add) {
             if (set) flag = 0;
         return set;
     };
+    if (worldFaces) worldFaces->resize(document.entities.empty() ? 0 : document.entities.front().brushes.size());
     for (size_t e = 0; e < document.entities.size(); ++e) {
         auto& entity = document.entities[e];
         if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
-        for (size_t b = 0; b < entity.brushes.size(); ++b) {
-            auto& brush = entity.brushes[b];
+        const void** faces = e == 0 && worldFaces ? worldFaces->data() : nullptr;
+        auto* brushes = entity.brushes.data();
+        const size_t count = entity.brushes.size();
+        for (size_t b = 0; b < count; ++b) {
+            // Most brushes carry no flag: they are passed over in a loop of their own.
+            auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
+            if (faces)
+                for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
+            else
+                while (b < count && unflagged()) ++b;
+            if (b == count) break;
+            auto& brush = brushes[b];
+            if (faces) faces[b] = faceStorage(brush);
             if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
             // Most brushes have no selected face: their faces are not read at all.
             if (!brush.faceFlagged) continue;
@@ -157,18 +169,25 @@ void visitFlags(Document& document, Add add) {
 }  // namespace
 
 template <bool Clear, typename Document>
-SelectionFlags SelectionFlags::collect(Document& document) {
+SelectionFlags SelectionFlags::collect(Document& document, std::vector<const void*>* worldFaces) {
     SelectionFlags flags;
-    visitFlags<Clear>(document, [&flags](size_t entity, Kind kind, size_t object, size_t part) {
-        flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
-                                 static_cast<uint32_t>(part), kind});
-    });
+    visitFlags<Clear>(
+        document,
+        [&flags](size_t entity, Kind kind, size_t object, size_t part) {
+            flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
+                                     static_cast<uint32_t>(part), kind});
+        },
+        worldFaces);
     flags.places_.shrink_to_fit();
     return flags;
 }
 
-SelectionFlags SelectionFlags::capture(const MapDocument& document) { return collect<false>(document); }
-SelectionFlags SelectionFlags::take(MapDocument& document) { return collect<true>(document); }
+SelectionFlags SelectionFlags::capture(const MapDocument& document, std::vector<const void*>* worldFaces) {
+    return collect<false>(document, worldFaces);
+}
+SelectionFlags SelectionFlags::take(MapDocument& document, std::vector<const void*>* worldFaces) {
+    return collect<true>(document, worldFaces);
+}
 
 void SelectionFlags::clear(Brush& brush) {
     brush.selected = 0;

@@ -25,14 +25,20 @@ struct ListChange {
     void apply(std::vector<T>& list, bool toAfter);
 };
 
+// Where a brush's faces live: follows the brush when a list moves it, and differs once it is
+// rebuilt. Null for a brush without faces.
+inline const void* faceStorage(const Brush& b) { return b.faces.empty() ? nullptr : b.faces.data(); }
+
 // Every selected flag of a document (entities, objects, faces, vertices, edges, triangles,
 // control points, loose vertices) as a list of places. Faces are read only in brushes whose
 // faceFlagged is raised.
 class SelectionFlags {
 public:
-    static SelectionFlags capture(const MapDocument& document);
+    // With worldFaces, also notes on the way where each of the world's brushes keeps its faces
+    // (see faceStorage), for a caller that would otherwise walk those brushes once more.
+    static SelectionFlags capture(const MapDocument& document, std::vector<const void*>* worldFaces = nullptr);
     // Captures and clears every flag in one pass.
-    static SelectionFlags take(MapDocument& document);
+    static SelectionFlags take(MapDocument& document, std::vector<const void*>* worldFaces = nullptr);
     // Clears every flag of the document, then sets the captured ones that still exist.
     void restore(MapDocument& document) const;
     // Sets the captured flags that still exist, leaving the others as they are.
@@ -64,7 +70,7 @@ public:
 
 private:
     template <bool Clear, typename Document>
-    static SelectionFlags collect(Document& document);
+    static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
     std::vector<Place> places_;
 };
 
