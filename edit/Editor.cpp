@@ -246,6 +246,12 @@ struct Editor::Recording {
             meshes.capture(world.meshes, all, flagged.meshes, !also.empty(), named, history);
             patches.capture(world.patches, all, flagged.patches, !also.empty(), named, history);
             worldKeys = world.keys;
+        } else {
+            // Nothing of an earlier recording may stand in for a world that is not there.
+            brushes = {};
+            meshes = {};
+            patches = {};
+            worldKeys.clear();
         }
         entities.capture(document.entities, whole, flagged.entities, !also.empty(), named, history, 1);
         loose = document.looseVertices;
