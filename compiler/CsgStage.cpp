@@ -502,8 +502,11 @@ public:
             std::vector<uint32_t>& found = scratch[worker].found;
             index.query(brushes[b].bounds, 0.0f, found, scratch[worker].marks);
             std::sort(found.begin(), found.end());
-            for (uint32_t a : found)
-                if (a < b && brushes[a].cutter) cuts_[b].push_back({a, false, {}});
+            for (uint32_t a : found) {
+                if (a >= b || !brushes[a].cutter) continue;
+                cuts_[b].push_back({a, false, {}});
+                if (cuts_[b].size() == kMaxCuttersAhead) break;
+            }
         });
         std::vector<uint32_t> targets;
         for (uint32_t b = 0; b < brushes.size(); ++b)
@@ -551,6 +554,9 @@ public:
     }
 
 private:
+    // Only the first cutters of each brush are tried ahead, so a pile of brushes all overlapping
+    // each other costs no more memory than a brush count's worth.
+    static constexpr size_t kMaxCuttersAhead = 32;
     std::vector<std::vector<Cut>> cuts_;  // by target, sorted by cutter
 };
 }  // namespace

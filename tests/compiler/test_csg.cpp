@@ -348,6 +348,16 @@ MapDocument pileOfBoxes(unsigned seed) {
     return doc;
 }
 
+// Boxes that all overlap one another, more of them than are tried ahead for any one brush.
+MapDocument crowdedStack() {
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 60; ++i) {
+        const float s = static_cast<float>(i);
+        brushes.push_back(testmap::box({s * 3, s * 2, s}, {200 + s * 2, 180 + s * 3, 150 - s}));
+    }
+    return worldOf(std::move(brushes));
+}
+
 TEST(CsgOracle, ScrambledOrderWithEmptyAndNonCutterBrushesMatches) {
     MapDocument rooms = testmap::rooms(120, 9);
     mark_world_brushes(rooms);
@@ -358,7 +368,7 @@ TEST(CsgOracle, ScrambledOrderWithEmptyAndNonCutterBrushesMatches) {
     r.push_back(Brush());
     for (size_t i = 0; i < r.size(); i += 7) r[i].cutter = 0;
     for (size_t i = 3; i < r.size(); i += 11) r[i].target = 0;
-    const MapDocument sources[] = {rooms, pileOfBoxes(5), pileOfBoxes(6)};
+    const MapDocument sources[] = {rooms, pileOfBoxes(5), pileOfBoxes(6), crowdedStack()};
     for (const MapDocument& source : sources) {
         MapDocument plain = source;
         oracleSubtract(plain.entities[0].brushes);
