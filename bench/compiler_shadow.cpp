@@ -3,7 +3,9 @@
 // when the build found it, a ray-tracing library's occlusion query on the same polygons as
 // triangles (the rate to measure against; its answers are not ours: it has no one-sided faces, no
 // tolerance and no skipped group). Segments run from a point around a surface to the surface point,
-// 109 units long on average; one in ten grazes a face instead. One thread: the rate is per core.
+// 109 units long on average; one in ten grazes a face instead. Argument 0 takes them in random
+// order; 1 in runs of 64 from one point to points of one face, the order the lighting asks in.
+// One thread: the rate is per core.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -24,8 +26,8 @@ namespace {
 struct ShadowScene {
     MapDocument doc = testmap::rooms(3500, 29, true);
     RayGrid grid;
-    std::vector<std::pair<Vector3, Vector3>> segments;
-    double meanLength = 0.0;
+    std::vector<std::pair<Vector3, Vector3>> segments, runs;
+    double meanLength = 0.0, runLength = 0.0;
     ShadowScene() {
         mark_world_brushes(doc);
         run_csg(doc);
@@ -54,6 +56,21 @@ struct ShadowScene {
             meanLength += length(segments.back().second - segments.back().first);
         }
         meanLength /= static_cast<double>(segments.size());
+        // Runs: one start point per face, as a light over the texels of one face.
+        for (size_t i = 0; runs.size() < segments.size(); ++i) {
+            const auto& [from, to] = segments[i];
+            const Face& f = *grid.faces[rng() % grid.faces.size()];
+            if (f.points.size() < 3 || (i % 10 == 9)) continue;
+            const Vector3 light = f.points[0] + (from - to);
+            for (int k = 0; k < 64; ++k) {
+                float a = unit(rng), b = unit(rng);
+                if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
+                const Vector3 p = f.points[0] + (f.points[1] - f.points[0]) * a + (f.points[2] - f.points[0]) * b;
+                runs.push_back({light, p + f.normal * 0.01f});
+                runLength += length(runs.back().second - light);
+            }
+        }
+        runLength /= static_cast<double>(runs.size());
     }
 };
 
@@ -65,22 +82,25 @@ ShadowScene& shadowScene() {
 template <typename Test>
 void run(benchmark::State& state, Test&& clearOf) {
     ShadowScene& scene = shadowScene();
+    const bool inRuns = state.range(0) == 1;
+    const auto& segments = inRuns ? scene.runs : scene.segments;
     size_t i = 0, clear = 0;
     for (auto _ : state) {
-        const auto& [from, to] = scene.segments[i++ % scene.segments.size()];
+        const auto& [from, to] = segments[i++ % segments.size()];
         clear += clearOf(from, to);
     }
+    state.SetLabel(inRuns ? "in runs" : "random");
     benchmark::DoNotOptimize(clear);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["clear_share"] = static_cast<double>(clear) / static_cast<double>(state.iterations());
-    state.counters["mean_length"] = scene.meanLength;
+    state.counters["mean_length"] = inRuns ? scene.runLength : scene.meanLength;
 }
 
 void BM_ShadowRayGrid(benchmark::State& state) {
     const RayGrid& grid = shadowScene().grid;
     run(state, [&](const Vector3& a, const Vector3& b) { return segment_clear(grid, a, b, kNoGroup); });
 }
-BENCHMARK(BM_ShadowRayGrid);
+BENCHMARK(BM_ShadowRayGrid)->Arg(0)->Arg(1);
 
 void BM_ShadowPackedGrid(benchmark::State& state) {
     ShadowGrid packed(shadowScene().grid);
@@ -88,7 +108,7 @@ void BM_ShadowPackedGrid(benchmark::State& state) {
     run(state, [&](const Vector3& a, const Vector3& b) { return packed.segmentClear(a, b, kNoGroup); });
     state.counters["MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ShadowPackedGrid);
+BENCHMARK(BM_ShadowPackedGrid)->Arg(0)->Arg(1);
 
 void BM_ShadowTree(benchmark::State& state) {
     ShadowTree tree(shadowScene().grid);
@@ -96,7 +116,7 @@ void BM_ShadowTree(benchmark::State& state) {
     run(state, [&](const Vector3& a, const Vector3& b) { return tree.segmentClear(a, b, kNoGroup); });
     state.counters["MB"] = static_cast<double>(tree.memoryBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ShadowTree);
+BENCHMARK(BM_ShadowTree)->Arg(0)->Arg(1);
 
 void BM_ShadowTreeBuild(benchmark::State& state) {
     for (auto _ : state) {
@@ -148,7 +168,7 @@ void BM_ShadowRayLibrary(benchmark::State& state) {
     rtcReleaseScene(rtc);
     rtcReleaseDevice(device);
 }
-BENCHMARK(BM_ShadowRayLibrary);
+BENCHMARK(BM_ShadowRayLibrary)->Arg(0)->Arg(1);
 #endif
 
 }  // namespace
