@@ -23,6 +23,9 @@
 // A node knows the sets its faces' normals fall in: a subtree whose faces all face away is skipped,
 // and one whose faces may be grazed falls back to the cell boxes.
 //
+// The lighting uses ShadowGrid: on generated maps the tree was no faster, and slower in the order the
+// lighting asks in (bench/compiler_shadow.cpp). It stays as the measured alternative.
+//
 // build() takes the faces' group numbers: call it after the lighting stage has numbered its groups.
 // Segments the tree was not made for (longer, or far outside the map) go to the packed grid, which
 // answers alike. Once built it is only read, by any number of threads.
