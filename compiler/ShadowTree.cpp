@@ -51,8 +51,7 @@ bool ShadowTree::listedOnWalk(uint32_t id, const Vector3& n, const Vector3& poin
 }
 
 namespace {
-// The four lanes' entry distances into their boxes and which lanes the segment enters: all lanes
-// at once on SSE, one by one elsewhere. A lane whose faces may be grazed takes its cell boxes and
+// Which of the four lanes' boxes the segment enters: all lanes at once on SSE, one by one elsewhere. A lane whose faces may be grazed takes its cell boxes and
 // the whole segment; any other its point boxes grown for the segment's length, and the segment
 // short of the end where no accepted hit lies.
 struct SegmentLanes {
@@ -73,8 +72,7 @@ struct SegmentLanes {
         }
 #endif
     }
-    unsigned enter(const ShadowTree::Node& node, const ShadowTree::CellBoxes& cells, unsigned grazed,
-                   float (&entry)[4]) const {
+    unsigned enter(const ShadowTree::Node& node, const ShadowTree::CellBoxes& cells, unsigned grazed) const {
 #if defined(__SSE2__)
         const __m128 tight = _mm_castsi128_ps(_mm_cmpeq_epi32(
             _mm_and_si128(_mm_set1_epi32(static_cast<int>(grazed)), _mm_setr_epi32(1, 2, 4, 8)), _mm_setzero_si128()));
@@ -95,7 +93,6 @@ struct SegmentLanes {
             t0 = _mm_max_ps(t0, _mm_min_ps(u, v));
             t1 = _mm_min_ps(t1, _mm_max_ps(u, v));
         }
-        _mm_storeu_ps(entry, t0);
         return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(t0, t1)));
 #else
         unsigned hit = 0;
@@ -110,7 +107,6 @@ struct SegmentLanes {
                 t0 = std::max(t0, std::min(u, v));
                 t1 = std::min(t1, std::max(u, v));
             }
-            entry[l] = t0;
             hit |= (t0 <= t1 ? 1u : 0u) << l;
         }
         return hit;
@@ -155,10 +151,8 @@ bool ShadowTree::segmentClear(const Vector3& from, const Vector3& to, int group)
         unsigned open, grazed;
         lanes.sets(node, facing, grazing, open, grazed);
         if (!open) continue;
-        float entry[4];
-        const CellBoxes& cells = cellBoxes_[at];
-        open &= lanes.enter(node, cells, grazed, entry);
-        // Leaves now; inner nodes on the stack, the nearest on top.
+        open &= lanes.enter(node, cellBoxes_[at], grazed);
+        // Leaves are tested at once, inner nodes go on the stack.
         for (; open; open &= open - 1) {
             const int l = std::countr_zero(open);
             const uint32_t child = node.child[l];
