@@ -1,5 +1,5 @@
 // Shadow tests side by side on one real-sized lit map (3,500 world brushes after CSG) and one set of
-// segments: segment_clear on the ray grid, the packed grid, the shadow tree the lighting uses and,
+// segments: segment_clear on the ray grid, the packed grid the lighting uses and,
 // when the build found it, a ray-tracing library's occlusion query on the same polygons as
 // triangles (the rate to measure against; its answers are not ours: it has no one-sided faces, no
 // tolerance and no skipped group). Segments run from a point around a surface to the surface point,
@@ -14,7 +14,6 @@
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
 #include "compiler/ShadowGrid.h"
-#include "compiler/ShadowTree.h"
 #include "tests/compiler/MapGenerator.h"
 
 #ifdef DIVUDIRE_HAVE_EMBREE
@@ -109,23 +108,6 @@ void BM_ShadowPackedGrid(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ShadowPackedGrid)->Arg(0)->Arg(1);
-
-void BM_ShadowTree(benchmark::State& state) {
-    ShadowTree tree(shadowScene().grid);
-    tree.build();
-    run(state, [&](const Vector3& a, const Vector3& b) { return tree.segmentClear(a, b, kNoGroup); });
-    state.counters["MB"] = static_cast<double>(tree.memoryBytes()) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_ShadowTree)->Arg(0)->Arg(1);
-
-void BM_ShadowTreeBuild(benchmark::State& state) {
-    for (auto _ : state) {
-        ShadowTree tree(shadowScene().grid);
-        tree.build();
-        benchmark::DoNotOptimize(tree.built());
-    }
-}
-BENCHMARK(BM_ShadowTreeBuild)->Unit(benchmark::kMillisecond);
 
 #ifdef DIVUDIRE_HAVE_EMBREE
 void BM_ShadowRayLibrary(benchmark::State& state) {
