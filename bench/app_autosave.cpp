@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "bench_folder.h"
 #include "app/AutosaveFiles.h"
 #include "core/BrushGeometry.h"
 #include "core/MapDocument.h"
@@ -33,7 +34,7 @@ MapDocument worldOfBoxes(int count) {
 void BM_Autosave10kBrushes(benchmark::State& state) {
     static const MapDocument document = worldOfBoxes(10000);
     const std::string folder =
-        (std::filesystem::temp_directory_path() / ("divudire_bench_autosave_" + std::to_string(::getpid()))).string();
+        benchFolder("autosave").string();
     for (auto _ : state) {
         const std::optional<std::string> written = writeAutosave(folder, "harita", document.saveToText());
         if (!written) state.SkipWithError("autosave not written");

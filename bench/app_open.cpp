@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "app/EditorGlobals.h"
 #include "app/HeadlessPlatform.h"
 #include "app/Shell.h"
@@ -58,7 +59,7 @@ struct Editor {
     std::unique_ptr<Shell> shell;
 
     Editor() {
-        dir = std::filesystem::temp_directory_path() / ("divudire_bench_open_" + std::to_string(::getpid()));
+        dir = benchFolder("open");
         std::filesystem::create_directories(dir);
         const std::string data = DIVUDIRE_SOURCE_DIR "/data";
         std::ofstream(dir / "divudire.ini") << "basepath " << data << "\notdfile " << data

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench_folder.h"
 #include "compiler/BspStage.h"
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
@@ -14,7 +15,7 @@
 namespace {
 
 std::string outPath(const char* ext) {
-    return (std::filesystem::temp_directory_path() / (std::string("divudire_bench_csg.") + ext)).string();
+    return (benchFolder("csg").string() + ".") + ext;
 }
 
 void runStages(MapDocument& doc, CompileLog& log, RayGrid& rays, VoxelGrid& voxels) {

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 
+#include "bench_folder.h"
 #include "compiler/CompileJob.h"
 #include "tests/compiler/MapGenerator.h"
 
@@ -75,7 +76,7 @@ void BM_Compile(benchmark::State& state) {
     const MapDocument& doc = mapFor(static_cast<int>(state.range(0)));
     const unsigned threads = state.range(1) == 0 ? std::max(1u, std::thread::hardware_concurrency())
                                                  : static_cast<unsigned>(state.range(1));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_job";
+    const std::filesystem::path dir = benchFolder("job");
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -110,7 +111,7 @@ void BM_CompileWideBox(benchmark::State& state) {
     lamp.setKey("origin", "7900 7900 7900");
     lamp.setKey("_light", "255 255 255 300");
     doc.entities.push_back(lamp);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_widebox";
+    const std::filesystem::path dir = benchFolder("widebox");
     std::filesystem::create_directories(dir);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_folder.h"
 #include "compiler/RadWriter.h"
 
 namespace {
@@ -35,7 +36,7 @@ BENCHMARK(BM_FormatRad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteRadWithImages(benchmark::State& state) {
     const LightingWorkspace ws = pagesOfNoise();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_rad";
+    const std::filesystem::path dir = benchFolder("rad");
     std::filesystem::create_directories(dir);
     for (auto _ : state) benchmark::DoNotOptimize(write_rad(ws, (dir / "level.rad").string(), dir.string()));
     std::filesystem::remove_all(dir);

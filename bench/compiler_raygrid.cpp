@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_folder.h"
 #include "compiler/CompileJob.h"
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
@@ -96,7 +97,7 @@ void BM_CompileSlopedSlab(benchmark::State& state) {
         state.SkipWithError("the sloped slab map did not load");
         return;
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "divudire_bench_slab";
+    const std::filesystem::path dir = benchFolder("slab");
     std::filesystem::create_directories(dir);
     for (auto _ : state) {
         CompileJobOptions options;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_folder.h"
 #include "core/MapDocument.h"
 #include "resources/DocumentTextures.h"
 #include "resources/ImageCache.h"
@@ -30,7 +31,7 @@ std::string shaderName(int script, int entry) {
 struct Fixture {
     fs::path root;
     Fixture() {
-        root = fs::temp_directory_path() / ("divudire_bench_textures_" + std::to_string(::getpid()));
+        root = benchFolder("textures");
         fs::create_directories(root / "scripts");
         fs::create_directories(root / "textures");
         for (int s = 0; s < kScripts; ++s) {
