@@ -58,6 +58,7 @@ struct Scene {
         }
         QCoreApplication::processEvents();
         document.loadFromText(generatedMap(kBrushes));
+        document.touch();
         for (size_t i = 0; i < std::size(kTextures); ++i) handles[i] = textures.load(kTextures[i]);
     }
     int handles[std::size(kTextures)] = {};
@@ -69,6 +70,7 @@ struct Scene {
             for (Face& f : b.faces) f.textureSlot = handles[(n / run) % std::size(kTextures)];
             ++n;
         }
+        document.touch();
     }
 };
 

@@ -8,6 +8,7 @@
 
 class ViewFont;
 class GlTextureBackend;
+class BrushFaceCache;
 class TexMgr;
 
 // The perspective view; object name "TNChildGLPers". The editor's textures live in its context.
@@ -71,6 +72,7 @@ private:
     ViewShared& shared_;
     std::unique_ptr<ViewFont> font_;
     std::unique_ptr<GlTextureBackend> textures_;
+    std::unique_ptr<BrushFaceCache> brushFaces_;  // the brushes of the filled styles as arrays
     bool contextFailed_ = false;
     int cursorId_ = kCursorArrow;
 };

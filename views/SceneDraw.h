@@ -4,14 +4,16 @@ struct ViewShared;
 struct PerspectiveCamera;
 class OrthoView;
 class WireSink;
+class BrushFaceCache;
 
 // The document in lines (orthographic views, perspective wireframe) into the sink, which is flushed
 // at the end. With a camera, its marker too.
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink);
-// Flat shaded polygons (perspective flat mode).
-void drawSceneFlat(const ViewShared& shared);
+// Flat shaded polygons (perspective flat mode). With a cache, the brushes come from its arrays,
+// rebuilt when the document, the selection or the drawing settings moved on.
+void drawSceneFlat(const ViewShared& shared, BrushFaceCache* cache = nullptr);
 // Textured polygons (perspective textured mode); textures are bound through the shared texture manager.
-void drawSceneTextured(const ViewShared& shared);
+void drawSceneTextured(const ViewShared& shared, BrushFaceCache* cache = nullptr);
 
 // Class names of the entities and names of the meshes, six pixels below their screen positions.
 // The view's pixel projection must be set.
