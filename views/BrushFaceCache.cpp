@@ -19,18 +19,6 @@ bool showsTextureAxes(const Brush& brush) {
 
 }  // namespace
 
-uint64_t BrushFaceCache::layoutOf(const MapDocument& document) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    mix(reinterpret_cast<uintptr_t>(document.entities.data()));
-    mix(document.entities.size());
-    for (const Entity& e : document.entities) {
-        mix(reinterpret_cast<uintptr_t>(e.brushes.data()));
-        mix(e.brushes.size());
-    }
-    return h;
-}
-
 void BrushFaceCache::update(const MapDocument& document, const Key& key) {
     if (key == key_) return;
     key_ = key;

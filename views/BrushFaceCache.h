@@ -22,15 +22,11 @@ public:
     struct Key {
         const MapDocument* document = nullptr;
         uint64_t revision = 0, selectionRevision = 0;
-        uint64_t layout = 0;  // layoutOf(document)
+        uint64_t layout = 0;  // documentLayout(document)
         int style = -1, selectionKind = -1;
         bool textureAxes = false;  // the apply-texture mode shows selected faces' axes
         bool operator==(const Key&) const = default;
     };
-
-    // Where the entities and their brush lists lie and how long they are: catches a document
-    // refilled without its revision raised (a new map), which would otherwise show the old one.
-    static uint64_t layoutOf(const MapDocument& document);
 
     // Rebuilds when the key differs from the one the cache was built for.
     void update(const MapDocument& document, const Key& key);

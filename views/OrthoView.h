@@ -7,6 +7,7 @@
 #include "views/ViewCursors.h"
 #include "views/ViewHandles.h"
 #include "views/ViewShared.h"
+#include "views/WireCache.h"
 #include "views/WireSink.h"
 
 class ViewFont;
@@ -99,4 +100,5 @@ private:
     bool confined_ = false;
     int cursorId_ = kCursorArrow;
     DepthOrderedSink::Buffers sinkBuffers_;  // kept between paints for their room
+    WireCache wireCache_;                     // the document's lines between paints
 };

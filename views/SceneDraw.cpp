@@ -11,6 +11,7 @@
 #include "resources/Options.h"
 #include "resources/TexMgr.h"
 #include "views/BrushFaceCache.h"
+#include "views/DocumentLayout.h"
 #include "views/Cameras.h"
 #include "views/SceneColours.h"
 #include "views/SceneHelpers.h"
@@ -132,13 +133,14 @@ void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& ent
     const float grid = shared.options->smallgrid;
     for (const Brush& brush : entity.brushes) {
         // The centre cross may reach beyond a small box.
-        if (!brush.bounds.isEmpty() && !sink.mayShow(brush.bounds.min, brush.bounds.max, grid))
-            continue;
+        if (brush.bounds.isEmpty()) sink.endObject();
+        else if (!sink.mayShow(brush.bounds.min, brush.bounds.max, grid)) continue;
         const Vector3 c = brushColour(brush, kind);
         if (shared.referenceDrawing) drawBrushOutlinesInFull(sink, brush, c);
         else drawBrushOutlinesOnce(sink, brush, c);
         drawCentreCross(sink, brush.centre, grid, kBrushCrossColour);
     }
+    sink.endObject();
     for (const Mesh& mesh : entity.meshes) {
         const Vector3 c = meshColour(mesh, kind);
         drawTriangleOutlines(sink, mesh, kind, c, false);
@@ -354,7 +356,7 @@ const BrushFaceCache* cacheFor(const ViewShared& shared, BrushFaceCache* cache, 
     if (cache == nullptr || shared.referenceDrawing) return nullptr;
     const MapDocument& document = *shared.document;
     cache->update(document, {&document, document.revision(), document.selectionRevision(),
-                             BrushFaceCache::layoutOf(document), style,
+                             documentLayout(document), style,
                              shared.selectionKind, shared.workMode == kWorkApplyTexture});
     cache->checkProjection();
     return cache;
@@ -362,17 +364,25 @@ const BrushFaceCache* cacheFor(const ViewShared& shared, BrushFaceCache* cache, 
 
 }  // namespace
 
+void drawDocumentLines(const ViewShared& shared, WireSink& sink) {
+    if (!canDraw(shared)) return;
+    for (const Entity& entity : shared.document->entities) {
+        drawEntityLines(sink, shared, entity);
+        drawDirectionArrow(sink, entity);
+    }
+    if (shared.selectionKind == kSelectVertices) drawVertexPoints(sink, shared.document->looseVertices);
+}
+
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink) {
+    drawSceneWire(shared, cameraMarker, sink, [&](WireSink& s) { drawDocumentLines(shared, s); });
+}
+
+void drawSceneWire(const ViewShared&, const PerspectiveCamera* cameraMarker, WireSink& sink,
+                   const std::function<void(WireSink&)>& documentLines) {
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_CULL_FACE);
-    if (canDraw(shared)) {
-        for (const Entity& entity : shared.document->entities) {
-            drawEntityLines(sink, shared, entity);
-            drawDirectionArrow(sink, entity);
-        }
-        if (shared.selectionKind == kSelectVertices) drawVertexPoints(sink, shared.document->looseVertices);
-    }
+    documentLines(sink);
     drawWorldAxes(sink);
     if (cameraMarker != nullptr) drawCameraMarker(sink, *cameraMarker);
     sink.flush();
