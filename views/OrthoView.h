@@ -57,6 +57,8 @@ public:
     void drawViewText(int x, int y, const std::string& text) const;
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
+    // How often the document's lines were recorded anew (a paint that reused them adds nothing).
+    uint64_t documentRecordings() const { return wireCache_.builds(); }
     bool contextFailed() const { return contextFailed_; }
 
 protected:

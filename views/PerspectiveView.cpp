@@ -149,6 +149,8 @@ void PerspectiveView::renderFrame() {
     drawAxisIndicator();
 }
 
+uint64_t PerspectiveView::brushCacheBuilds() const { return brushFaces_->builds(); }
+
 void PerspectiveView::paintGL() {
     if (contextFailed_) return;
     renderFrame();

@@ -45,6 +45,8 @@ public:
     void drawViewText(int x, int y, const std::string& text) const;
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
+    // How often the brushes' cache of the filled styles was built anew.
+    uint64_t brushCacheBuilds() const;
     bool contextFailed() const { return contextFailed_; }
     // Makes this view's context current (creating the widget's context when needed); false when impossible.
     bool makeContextCurrent();
