@@ -1,6 +1,7 @@
 #include "views/WireCache.h"
 
 #include "core/MapDocument.h"
+#include "edit/Editor.h"
 #include "resources/EntDefs.h"
 #include "resources/Options.h"
 #include "views/DocumentLayout.h"
@@ -25,7 +26,14 @@ bool WireCache::update(const ViewShared& shared, const OrthoCamera& camera, int 
     key.selectionKind = shared.selectionKind;
     key.viewId = camera.viewId;
     key.depthCentre = camera.centre[camera.depthAxis()];
-    if (!built_ || !(key == key_)) {
+    const bool stale = !built_ || !(key == key_);
+    // A drag changes the document on every mouse move: recording each move costs more than
+    // drawing it once, so the lines are drawn plainly until the drag ends.
+    if (stale && shared.tools.editor != nullptr && shared.tools.editor->dragging()) {
+        built_ = false;
+        return false;
+    }
+    if (stale) {
         key_ = key;
         built_ = true;
         ++builds_;

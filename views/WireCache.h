@@ -12,7 +12,7 @@ class Options;
 // into a depth-ordered sink gives, recorded once in world units with each brush's box, so that a
 // paint (a pan or a zoom included) sends a few array draws of the brushes it may show instead of
 // walking every face again. Recorded anew when the document, the selection, the drawing settings
-// or the view's depth coordinate moved on.
+// or the view's depth coordinate moved on; not while the editor runs a drag.
 class WireCache {
 public:
     // Brings the recording up to the document; false when it cannot stand for the plain drawing
