@@ -17,6 +17,16 @@ bool showsTextureAxes(const Brush& brush) {
     return std::any_of(brush.faces.begin(), brush.faces.end(), [](const Face& f) { return f.selected != 0; });
 }
 
+// A face without texture coordinates is drawn with whatever coordinate the face drawn before it
+// left, so no brush anywhere may change places then.
+bool lacksTexCoords(const MapDocument& document) {
+    for (const Entity& e : document.entities)
+        for (const Brush& b : e.brushes)
+            for (const Face& f : b.faces)
+                if (f.texCoords.size() < f.points.size()) return true;
+    return false;
+}
+
 }  // namespace
 
 void BrushFaceCache::update(const MapDocument& document, const Key& key) {
@@ -30,11 +40,12 @@ void BrushFaceCache::update(const MapDocument& document, const Key& key) {
     entities_.clear();
     byTexture_.clear();
     std::vector<texture_order::Item> items;
+    const bool grouping = key.style == kTextured && !lacksTexCoords(document);
     for (const Entity& entity : document.entities) {
         const uint32_t first = static_cast<uint32_t>(brushes_.size());
         entities_.emplace_back(first, static_cast<uint32_t>(entity.brushes.size()));
         for (const Brush& brush : entity.brushes) addBrush(brush, key);
-        if (key.style != kTextured) continue;
+        if (!grouping) continue;
         items.clear();
         for (uint32_t b = first; b < brushes_.size(); ++b) {
             const BrushEntry& e = brushes_[b];

@@ -132,6 +132,11 @@ TEST_F(ViewCaches, EveryEditShowsInTheNextPaint) {
                  for (Face& f : b.faces) f.textureSlot = slot(kTextures[1]);
              });
          }},
+        {"face-without-coordinates",
+         [&] {
+             Brush& b = brush(5);
+             editor.transaction("Doku", [&] { b.faces[1].texCoords.clear(); }, Editor::Reach::Selection, {&b});
+         }},
         {"delete", [&] { editor.transaction("Silme", [&] { selection.deleteSelected(); }); }},
         {"cancelled-drag",
          [&] {
