@@ -1,6 +1,11 @@
 #include "core/BrushGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 using namespace geom;
 
@@ -41,8 +46,8 @@ PlaneEquation equationOf(const PlaneDef& p) {
     return e;
 }
 
-bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEquation& e2, DVec& point) {
-    const double det = determinant(e0.abc, e1.abc, e2.abc);
+// det is determinant(e0.abc, e1.abc, e2.abc), worked out by the caller.
+bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEquation& e2, double det, DVec& point) {
     if (!(std::fabs(det) > kDeterminantEpsilon)) return false;
     const DVec d{e0.d, e1.d, e2.d};
     const DVec cx{e0.abc.x, e1.abc.x, e2.abc.x}, cy{e0.abc.y, e1.abc.y, e2.abc.y}, cz{e0.abc.z, e1.abc.z, e2.abc.z};
@@ -51,22 +56,32 @@ bool intersect(const PlaneEquation& e0, const PlaneEquation& e1, const PlaneEqua
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
 }
 
+bool outsideOf(const PlaneEquation& e, const DVec& x) { return dotD(x, e.normal) - e.offset > kInsideEpsilon; }
+
 Vector3 toF(const DVec& v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 }  // namespace
 
 bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point) {
     DVec x;
-    if (!intersect(equationOf(a), equationOf(b), equationOf(c), x)) return false;
+    const PlaneEquation ea = equationOf(a), eb = equationOf(b), ec = equationOf(c);
+    if (!intersect(ea, eb, ec, determinant(ea.abc, eb.abc, ec.abc), x)) return false;
     point = toF(x);
     return isFinite(point);
 }
 
-void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
+void buildBrush(Brush& brush, std::span<const PlaneDef> planes) {
     const size_t n = planes.size();
-    std::vector<PlaneEquation> eq(n);
+    // Scratch lists kept per thread, so a file's brushes are built without allocating them anew.
+    thread_local std::vector<PlaneEquation> eq;
+    thread_local std::vector<DVec> pairCross, corners;
+    eq.resize(n);
     for (size_t i = 0; i < n; ++i) eq[i] = equationOf(planes[i]);
-    std::vector<DVec> corners;
+    // The cross product that starts every determinant of a triple, one per pair of planes.
+    pairCross.resize(n * n);
+    for (size_t j = 0; j < n; ++j)
+        for (size_t k = j + 1; k < n; ++k) pairCross[j * n + k] = crossD(eq[j].abc, eq[k].abc);
     brush.faces.reserve(brush.faces.size() + n);
+    size_t lastOut = 0;
     for (size_t i = 0; i < n; ++i) {
         corners.clear();
         for (size_t j = 0; j < n; ++j) {
@@ -74,10 +89,16 @@ void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes) {
             for (size_t k = j + 1; k < n; ++k) {
                 if (k == i) continue;
                 DVec x;
-                if (!intersect(eq[i], eq[j], eq[k], x)) continue;
+                if (!intersect(eq[i], eq[j], eq[k], dotD(eq[i].abc, pairCross[j * n + k]), x)) continue;
+                // Every plane is tested whatever the order; the one that last turned a point away
+                // goes first, as it mostly turns the next one away too.
+                if (outsideOf(eq[lastOut], x)) continue;
                 bool inside = true;
                 for (size_t m = 0; m < n && inside; ++m)
-                    if (dotD(x, eq[m].normal) - eq[m].offset > kInsideEpsilon) inside = false;
+                    if (outsideOf(eq[m], x)) {
+                        inside = false;
+                        lastOut = m;
+                    }
                 if (!inside) continue;
                 // A corner where more than three planes meet is found once per triple; repeats
                 // would leave the normal and winding routines only degenerate triples to look at.
@@ -112,39 +133,50 @@ void polygonNormal(Face& face) {
     if (count < 3) return;
     float best = -999.9f;
     Vector3 bestVec;
-    for (size_t i = 2; i <= count + 1; ++i) {
-        const Vector3& a = face.points[(i - 2) % count];
-        const Vector3& b = face.points[(i - 1) % count];
-        const Vector3& c = face.points[i % count];
-        Vector3 v = cross(b - a, c - a);
-        float len = length(v);
+    // Every run of three points around the polygon, the first from the third point on.
+    for (size_t a = 0, b = 1, c = 2, n = 0; n < count; ++n) {
+        const Vector3 v = cross(face.points[b] - face.points[a], face.points[c] - face.points[a]);
+        const float len = length(v);
         if (len > best) {
             best = len;
             bestVec = v;
         }
+        a = b;
+        b = c;
+        c = c + 1 == count ? 0 : c + 1;
     }
     face.normal = normalized(bestVec);
 }
 
-void sortPolygon(Face& face) {
-    const size_t count = face.points.size();
-    if (count < 3) return;
-    Vector3 kept = face.normal;
+namespace {
+// The two coordinates a face is sorted in, those the largest normal component leaves: the
+// angle is atan2(y, x) of each point less the centre.
+struct SortPlane {
+    int x, y;
+};
+SortPlane sortPlaneOf(const Vector3& n) {
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ax >= ay && ax >= az) return {1, 2};
+    if (ay >= ax && ay >= az) return {2, 0};
+    return {0, 1};
+}
+
+Vector3 centreOf(const Face& face) {
     Vector3 c;
-    const float inv = 1.0f / static_cast<float>(count);
+    const float inv = 1.0f / static_cast<float>(face.points.size());
     for (const Vector3& p : face.points) c += p * inv;
-    const Vector3& n = face.normal;
-    float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    int mode = (ax >= ay && ax >= az) ? 0 : ((ay >= ax && ay >= az) ? 1 : 2);
+    return c;
+}
+
+// Bubble sort by atan2, swapping only on a strictly smaller angle so that equal angles keep their
+// order. The per-point lists travel with their points.
+void sortByAngle(Face& face, SortPlane plane, const Vector3& c) {
+    const size_t count = face.points.size();
     std::vector<float> angle(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector3& p = face.points[i];
-        if (mode == 0) angle[i] = std::atan2(p.z - c.z, p.y - c.y);
-        else if (mode == 1) angle[i] = std::atan2(p.x - c.x, p.z - c.z);
-        else angle[i] = std::atan2(p.y - c.y, p.x - c.x);
+        angle[i] = std::atan2(p[plane.y] - c[plane.y], p[plane.x] - c[plane.x]);
     }
-    // Bubble sort swapping only on a strictly smaller angle, so equal angles keep their order.
-    // The per-point lists travel with their points.
     for (size_t pass = 0; pass + 1 < count; ++pass) {
         bool swapped = false;
         for (size_t i = 0; i + 1 < count - pass; ++i) {
@@ -159,11 +191,83 @@ void sortPolygon(Face& face) {
         }
         if (!swapped) break;
     }
+}
+
+constexpr size_t kQuickSortPoints = 64;
+// Two directions this far apart (as the sine of the angle between them) are ordered by atan2 in
+// float as they are in fact: its error is a few units in the last place, some 1e-6 at most.
+constexpr double kQuickSortSine = 1e-5;
+
+// A stand-in for atan2(y, x) that rises with it over (-pi, pi): where the direction meets the
+// square |x| + |y| = 1, measured along the square, from -2 to 2.
+double squareAngle(double x, double y) {
+    if (y >= 0) return x >= 0 ? y / (x + y) : 1 - x / (y - x);
+    return x < 0 ? -2 + y / (x + y) : -1 + x / (x - y);
+}
+
+template <class T>
+void permute(std::vector<T>& list, const uint8_t* order, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (list.empty()) return;
+    alignas(T) unsigned char copy[sizeof(T) * kQuickSortPoints];  // left uninitialised: filled next
+    std::memcpy(copy, list.data(), sizeof(T) * count);
+    for (size_t i = 0; i < count; ++i) std::memcpy(&list[i], copy + sizeof(T) * order[i], sizeof(T));
+}
+
+// The order sortByAngle gives, found without atan2 where that order is certain: every point
+// distinct from the centre, none on the cut at -pi, and neighbours in the order clearly apart.
+// Returns false, the face unchanged, where it is not certain.
+bool sortByDirection(Face& face, SortPlane plane, const Vector3& c) {
+    const size_t count = face.points.size();
+    if (count > kQuickSortPoints) return false;
+    for (const size_t n : {face.texCoords.size(), face.lightmapCoords.size(), face.detailColours.size()})
+        if (n != 0 && n != count) return false;
+    double x[kQuickSortPoints], y[kQuickSortPoints], key[kQuickSortPoints];
+    uint8_t order[kQuickSortPoints];
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = face.points[i];
+        // The same float differences atan2 would be given.
+        x[i] = p[plane.x] - c[plane.x];
+        y[i] = p[plane.y] - c[plane.y];
+        if (y[i] == 0 && x[i] <= 0) return false;
+        key[i] = squareAngle(x[i], y[i]);
+        size_t k = i;
+        for (; k > 0 && key[order[k - 1]] > key[i]; --k) order[k] = order[k - 1];
+        order[k] = static_cast<uint8_t>(i);
+    }
+    for (size_t k = 0; k + 1 < count; ++k) {
+        const size_t a = order[k], b = order[k + 1];
+        const double sine = x[a] * y[b] - y[a] * x[b];  // |a| |b| sin(angle from a to b)
+        const double lengths = (x[a] * x[a] + y[a] * y[a]) * (x[b] * x[b] + y[b] * y[b]);
+        if (!(sine > 0 && sine * sine > kQuickSortSine * kQuickSortSine * lengths)) return false;
+    }
+    bool inOrder = true;
+    for (size_t k = 0; k < count && inOrder; ++k) inOrder = order[k] == k;
+    if (inOrder) return true;
+    permute(face.points, order, count);
+    permute(face.texCoords, order, count);
+    permute(face.lightmapCoords, order, count);
+    permute(face.detailColours, order, count);
+    return true;
+}
+
+// Winds the sorted polygon the way its normal was before.
+void windLike(Face& face, const Vector3& kept) {
     polygonNormal(face);
     if (dot(face.normal, kept) < 0.0f) {
         face.reversePoints();
         polygonNormal(face);
     }
+}
+}  // namespace
+
+void sortPolygon(Face& face) {
+    if (face.points.size() < 3) return;
+    const Vector3 kept = face.normal;
+    const SortPlane plane = sortPlaneOf(kept);
+    const Vector3 c = centreOf(face);
+    if (!sortByDirection(face, plane, c)) sortByAngle(face, plane, c);
+    windLike(face, kept);
 }
 
 namespace {

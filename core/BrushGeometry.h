@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 #include "core/Brush.h"
 #include "core/Face.h"
@@ -28,7 +29,9 @@ constexpr size_t kMaxClipPlanes = 200;         // brush faces plus the cutting p
 Vector3 planeNormalFromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2);
 bool intersectPlanes(const PlaneDef& a, const PlaneDef& b, const PlaneDef& c, Vector3& point);
 // Fills an empty brush with the faces of the planes, then computes its bounds.
-void buildBrush(Brush& brush, const std::vector<PlaneDef>& planes);
+void buildBrush(Brush& brush, std::span<const PlaneDef> planes);
+// Orders the points by angle around their centre in the plane the normal faces most, then winds
+// them the way the normal was.
 void sortPolygon(Face& face);
 void polygonNormal(Face& face);
 void cleanPolygon(Face& face);

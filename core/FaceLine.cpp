@@ -244,3 +244,13 @@ PlaneDef planeFromFaceLine(const FaceLine& line) {
     }
     return p;
 }
+
+FaceLinePlane readFaceLinePlane(std::string_view line) {
+    FaceLinePlane result;
+    FaceLine face;
+    if (line.empty() || line.front() != '(' || !parseFaceLine(line, face)) return result;
+    result.ok = true;
+    result.textureNameCut = face.textureNameCut;
+    result.plane = planeFromFaceLine(face);
+    return result;
+}

@@ -32,5 +32,14 @@ bool parseFaceLine(std::string_view line, FaceLine& out);
 // give, through the editor's projection, the coordinates the line's own form gives.
 PlaneDef planeFromFaceLine(const FaceLine& line);
 
+// A face line read whole: whether it is in a known form, whether its texture name was cut, and the
+// plane definition it stands for.
+struct FaceLinePlane {
+    bool ok = false;
+    bool textureNameCut = false;
+    PlaneDef plane;
+};
+FaceLinePlane readFaceLinePlane(std::string_view line);
+
 // The contents bit that marks a detail brush in the form with three trailing integers.
 constexpr long kDetailContents = 0x08000000;

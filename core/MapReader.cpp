@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -178,11 +179,82 @@ size_t blockEnd(std::string_view text, size_t pos) {
 bool validCoordinate(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
 bool validPoint(const Vector3& p) { return validCoordinate(p.x) && validCoordinate(p.y) && validCoordinate(p.z); }
 
-// A brush whose planes are read and whose faces are still to be built.
+// Runs work(0) here and work(1) .. work(threads - 1) on threads of their own, and waits for all.
+template <class Work>
+void onThreads(unsigned threads, Work&& work) {
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < threads; ++w) pool.emplace_back([&work, w] { work(w); });
+    work(0u);
+    for (std::thread& t : pool) t.join();
+}
+
+constexpr size_t kAheadChunk = 256 * 1024;  // text per task of the parse ahead
+
+// Face lines parsed on all cores before the reading pass: every line whose first character other
+// than a blank is "(". The reading pass takes the result of a face line that starts where one of
+// these does and parses any other itself, so what it reads is the same either way; it goes
+// through the file once, in order, and so asks for ever later starts.
+class FaceLinesAhead {
+public:
+    void parse(std::string_view text, unsigned workers) {
+        if (workers <= 1 || text.size() < 2 * kAheadChunk) return;
+        std::vector<size_t> bounds{0};  // each after a line break
+        for (size_t at = kAheadChunk; at < text.size(); at += kAheadChunk) {
+            const size_t b = text.find('\n', std::max(at, bounds.back()));
+            if (b == std::string_view::npos) break;
+            bounds.push_back(b + 1);
+        }
+        bounds.push_back(text.size());
+        chunks_.resize(bounds.size() - 1);
+        std::atomic<size_t> next{0};
+        onThreads(static_cast<unsigned>(std::min<size_t>(workers, chunks_.size())), [&](unsigned) {
+            for (size_t c; (c = next.fetch_add(1)) < chunks_.size();) parseChunk(text, bounds[c], bounds[c + 1], chunks_[c]);
+        });
+    }
+
+    // The line starting at start, or nullptr when none was parsed there.
+    FaceLinePlane* find(size_t start) {
+        for (; chunk_ < chunks_.size(); ++chunk_, index_ = 0) {
+            std::vector<Line>& lines = chunks_[chunk_];
+            while (index_ < lines.size() && lines[index_].start < start) ++index_;
+            if (index_ < lines.size()) return lines[index_].start == start ? &lines[index_].read : nullptr;
+        }
+        return nullptr;
+    }
+
+    void clear() {
+        chunks_.clear();
+        chunk_ = index_ = 0;
+    }
+
+private:
+    struct Line {
+        size_t start;
+        FaceLinePlane read;
+    };
+
+    static void parseChunk(std::string_view text, size_t from, size_t to, std::vector<Line>& out) {
+        for (size_t p = from; p < to;) {
+            size_t q = p;
+            while (q < to && text[q] != '\n' && isMapSpace(text[q])) ++q;
+            size_t end = text.find('\n', q);
+            if (end == std::string_view::npos) end = text.size();
+            if (q < end && text[q] == '(') out.push_back({q, readFaceLinePlane(text.substr(q, end - q))});
+            p = end + 1;
+        }
+    }
+
+    std::vector<std::vector<Line>> chunks_;
+    size_t chunk_ = 0, index_ = 0;
+};
+
+// A brush whose planes are read and whose faces are still to be built; its planes are a run of
+// the reader's one list of planes.
 struct PendingBrush {
     size_t entity;
     size_t brush;
-    std::vector<PlaneDef> planes;
+    size_t firstPlane;
+    size_t planeCount;
 };
 constexpr size_t kBrushesPerTask = 64;
 
@@ -202,6 +274,7 @@ public:
             return result;
         }
         report(0);
+        ahead_.parse(text_, workers());
         size_t read = 0;
         for (;;) {
             // Only comments and white space may stand between entities.
@@ -209,7 +282,9 @@ public:
             const size_t entityStart = in_.position() - 1;
             Entity entity;
             entityBrushes_.clear();
+            const size_t entityPlanes = planes_.size();
             if (!readEntity(entity)) {
+                planes_.resize(entityPlanes);
                 result.status = MapLoadResult::Status::Partial;
                 result.problem = MapLoadResult::Problem::EndsInsideEntity;
                 result.line = lines_.lineAt(entityStart);
@@ -222,14 +297,18 @@ public:
                     b.entity = doc_.entities.size() - 1;
                     pending_.push_back(std::move(b));
                 }
-            } else if (result.problem != MapLoadResult::Problem::TooManyEntities) {
-                consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
-                result.status = MapLoadResult::Status::Partial;
-                result.problem = MapLoadResult::Problem::TooManyEntities;
-                result.line = lines_.lineAt(entityStart);
+            } else {
+                planes_.resize(entityPlanes);  // the entity is not kept
+                if (result.problem != MapLoadResult::Problem::TooManyEntities) {
+                    consolePrint("Map has more than %zu entities; the rest are not read\n", MapDocument::kMaxEntities);
+                    result.status = MapLoadResult::Status::Partial;
+                    result.problem = MapLoadResult::Problem::TooManyEntities;
+                    result.line = lines_.lineAt(entityStart);
+                }
             }
             report(static_cast<long>(in_.position()));
         }
+        ahead_.clear();
         buildPendingBrushes();
         report(0);
         // Counting every line of a large map costs time; only a read that went wrong reports it.
@@ -309,7 +388,7 @@ private:
     // with a console line; a "{" or a key where a face line should be means the block was never
     // closed, and the entity goes on from there. false when the file ends inside the block.
     bool readBrush(Entity& e) {
-        std::vector<PlaneDef> planes;
+        const size_t firstPlane = planes_.size();
         bool tooMany = false, badPoint = false;
         bool closed = false;
         const size_t blockStart = in_.position();
@@ -334,22 +413,24 @@ private:
             std::string_view text = text_.substr(start, end - start);
             in_.seek(end);
             if (text.substr(0, 2) == "//") continue;
-            FaceLine face;
-            if (c != '(' || !parseFaceLine(text, face)) {
+            FaceLinePlane* ahead = ahead_.find(start);
+            FaceLinePlane read = ahead ? std::move(*ahead) : readFaceLinePlane(text);
+            if (!read.ok) {
                 consolePrint("Map: line %zu: face line in no known form dropped: %.60s\n", lines_.lineAt(start),
                              std::string(text).c_str());
                 continue;
             }
-            if (face.textureNameCut) warnCut("texture name", face.textureName);
-            PlaneDef p = planeFromFaceLine(face);
+            PlaneDef& p = read.plane;
+            if (read.textureNameCut) warnCut("texture name", p.texture.textureName);
             if (!validPoint(p.p[0]) || !validPoint(p.p[1]) || !validPoint(p.p[2])) badPoint = true;
-            if (planes.size() >= kMaxFacesPerBrush) tooMany = true;
-            else planes.push_back(std::move(p));
+            if (planes_.size() - firstPlane >= kMaxFacesPerBrush) tooMany = true;
+            else planes_.push_back(std::move(p));
         }
         if (!closed) return false;
         if (tooMany) consolePrint("Map: brush with more than %zu faces; the rest are dropped\n", kMaxFacesPerBrush);
         if (badPoint) {
             consolePrint("Map: brush with invalid or enormous coordinates dropped\n");
+            planes_.resize(firstPlane);
             return true;
         }
         // The faces are built once the whole file is read, on all cores; the colour is drawn now,
@@ -357,38 +438,36 @@ private:
         Brush b;
         b.colour = randomBrushColour();
         e.brushes.push_back(std::move(b));
-        entityBrushes_.push_back({0, e.brushes.size() - 1, std::move(planes)});
+        entityBrushes_.push_back({0, e.brushes.size() - 1, firstPlane, planes_.size() - firstPlane});
         return true;
     }
 
-    static void buildPending(MapDocument& doc, PendingBrush& p) {
-        Brush& b = doc.entities[p.entity].brushes[p.brush];
-        buildBrush(b, p.planes);
+    void buildPending(const PendingBrush& p) {
+        Brush& b = doc_.entities[p.entity].brushes[p.brush];
+        buildBrush(b, std::span<const PlaneDef>(planes_).subspan(p.firstPlane, p.planeCount));
         // Axes follow from the projection normal; deriving them now keeps a document that is saved
         // without resolving its textures (command-line tools) faithful to the file.
         b.projectTextures();
     }
 
+    unsigned workers() const { return threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency()); }
+
     void buildPendingBrushes() {
         const size_t count = pending_.size();
-        unsigned workers = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
-        workers = static_cast<unsigned>(std::min<size_t>(workers, count / kBrushesPerTask + 1));
+        const auto workers = static_cast<unsigned>(std::min<size_t>(this->workers(), count / kBrushesPerTask + 1));
         if (workers <= 1) {
-            for (PendingBrush& p : pending_) buildPending(doc_, p);
+            for (const PendingBrush& p : pending_) buildPending(p);
         } else {
             // Each brush is built into its own record; the document's lists do not change meanwhile.
             std::atomic<size_t> next{0};
-            auto work = [&] {
+            onThreads(workers, [&](unsigned) {
                 for (size_t first; (first = next.fetch_add(kBrushesPerTask)) < count;)
                     for (size_t i = first; i < std::min(count, first + kBrushesPerTask); ++i)
-                        buildPending(doc_, pending_[i]);
-            };
-            std::vector<std::thread> pool;
-            for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
-            work();
-            for (std::thread& t : pool) t.join();
+                        buildPending(pending_[i]);
+            });
         }
         pending_.clear();
+        planes_.clear();
     }
 
     void readPatch(Entity& e, Scanner& in, size_t start) {
@@ -532,6 +611,8 @@ private:
     bool keysAnnounced_ = false;
     std::vector<PendingBrush> entityBrushes_;  // of the entity being read
     std::vector<PendingBrush> pending_;        // of the entities taken into the document
+    std::vector<PlaneDef> planes_;             // of the pending brushes, in file order
+    FaceLinesAhead ahead_;
 };
 
 }  // namespace

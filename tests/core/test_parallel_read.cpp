@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "core/MapDocument.h"
 #include "core/Random.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace {
 
@@ -42,16 +43,10 @@ std::string mixedMap() {
     return text;
 }
 
-TEST(ParallelRead, DocumentIsTheSameAsABrushByBrushRead) {
-    const std::string text = mixedMap();
-    MapDocument serial, parallel;
-    seedRandom(99);
-    ASSERT_TRUE(serial.loadFromText(text, nullptr, 1));
-    seedRandom(99);
-    ASSERT_TRUE(parallel.loadFromText(text, nullptr, 8));
+// Every brush, face, patch and mesh of the two documents the same, display colours included.
+void expectSameDocuments(const MapDocument& serial, const MapDocument& parallel) {
     ASSERT_EQ(parallel.saveToText(), serial.saveToText());
     ASSERT_EQ(parallel.entities.size(), serial.entities.size());
-    size_t brushes = 0;
     for (size_t e = 0; e < serial.entities.size(); ++e) {
         const Entity &a = serial.entities[e], &b = parallel.entities[e];
         ASSERT_EQ(b.brushes.size(), a.brushes.size());
@@ -64,13 +59,88 @@ TEST(ParallelRead, DocumentIsTheSameAsABrushByBrushRead) {
             }
             EXPECT_EQ(b.brushes[i].bounds.min, a.brushes[i].bounds.min);
         }
-        brushes += a.brushes.size();
         ASSERT_EQ(b.patches.size(), a.patches.size());
         for (size_t i = 0; i < a.patches.size(); ++i) EXPECT_EQ(b.patches[i].colour, a.patches[i].colour);
         ASSERT_EQ(b.meshes.size(), a.meshes.size());
         for (size_t i = 0; i < a.meshes.size(); ++i) EXPECT_EQ(b.meshes[i].colour, a.meshes[i].colour);
     }
+}
+
+TEST(ParallelRead, DocumentIsTheSameAsABrushByBrushRead) {
+    const std::string text = mixedMap();
+    MapDocument serial, parallel;
+    seedRandom(99);
+    ASSERT_TRUE(serial.loadFromText(text, nullptr, 1));
+    seedRandom(99);
+    ASSERT_TRUE(parallel.loadFromText(text, nullptr, 8));
+    expectSameDocuments(serial, parallel);
+    size_t brushes = 0;
+    for (const Entity& e : serial.entities) brushes += e.brushes.size();
     EXPECT_EQ(brushes, 2800u);
+}
+
+// Face lines are parsed ahead on all cores, found again by where they start; text laid out in
+// every way the reading pass meets must read the same, console lines and their order included.
+TEST(ParallelRead, OddlyLaidOutTextReadsTheSame) {
+    const char* face = "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) tas 0 0 0 1 1\n"
+                       "( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) tas 0 0 0 1 1\n"
+                       "( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) tas 0 0 0 1 1\n"
+                       "( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) tas 0 0 0 1 1\n"
+                       "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) tas 0 0 0 1 1\n"
+                       "( 64 0 0 ) ( 64 0 64 ) ( 64 64 0 ) tas 0 0 0 1 1\n";
+    const std::string box = std::string("{\n") + face + "}\n";
+    const struct {
+        const char* name;
+        std::string block;
+        const char* ending;  // after the last repeat
+        bool kept = true;    // the entity is whole and kept
+    } cases[] = {
+        {"face line on the opening line", std::string("{ ") + face + "}\n", "}\n"},
+        {"blanks, tabs, CRLF and comments",
+         "{\r\n\t// kenar\r\n   \r\n\t( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) tas 0 0 0 1 1\r\n"
+         "  ( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) tas 0 0 0 1 1 // sonra\r\n" + box.substr(2) + "\r\n",
+         "}\n"},
+        {"lines in no known form and names cut",
+         "{\n( 0 0 0 ) ( 1 1 ) ( 2 2 2 ) tas 0 0 0 1 1\n(( bozuk\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) " +
+             std::string(80, 'n') + " 0 0 0 1 1\n" + box.substr(2),
+         "}\n"},
+        {"patches and meshes between", box + kPatchBlock + box + kMeshBlock, "}\n"},
+        {"coordinates out of range", box + "{\n( 0 0 9e9 ) ( 0 64 64 ) ( 64 0 64 ) tas 0 0 0 1 1\n}\n", "}\n"},
+        {"brush left open", box + "{\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) tas 0 0 0 1 1\n{\n" + face + "}\n", "}\n"},
+        {"text ends on a face line", box, "{\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) tas 0 0 0 1 1", false},
+    };
+    for (const auto& c : cases) {
+        std::string text = "{\n\"classname\" \"worldspawn\"\n";
+        while (text.size() < 1200 * 1024) text += c.block;  // past the size where lines are parsed ahead
+        text += c.ending;
+        MapDocument serial, parallel;
+        MapLoadResult serialResult, parallelResult;
+        std::string serialConsole, parallelConsole;
+        {
+            testsupport::ConsoleCapture console;
+            seedRandom(7);
+            serial.loadFromText(text, &serialResult, 1);
+            serialConsole = console.text;
+        }
+        {
+            testsupport::ConsoleCapture console;
+            seedRandom(7);
+            parallel.loadFromText(text, &parallelResult, 8);
+            parallelConsole = console.text;
+        }
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parallelResult.status, serialResult.status);
+        EXPECT_EQ(parallelResult.problem, serialResult.problem);
+        EXPECT_EQ(parallelResult.line, serialResult.line);
+        EXPECT_EQ(parallelConsole, serialConsole);
+        expectSameDocuments(serial, parallel);
+        if (c.kept) {
+            ASSERT_FALSE(serial.entities.empty());
+            EXPECT_GT(serial.entities[0].brushes.size(), 1000u);
+        } else {
+            EXPECT_EQ(serialResult.problem, MapLoadResult::Problem::EndsInsideEntity);
+        }
+    }
 }
 
 }  // namespace
