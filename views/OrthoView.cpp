@@ -222,7 +222,7 @@ void OrthoView::renderFrame() {
         drawSceneWire(shared_, marker, sink);
     } else if (wireCache_.update(shared_, camera, w, h)) {
         DepthOrderedSink sink(camera, w, h, sinkBuffers_);
-        drawSceneWire(shared_, marker, sink, [&](WireSink&) { wireCache_.draw(sink); });
+        drawSceneWire(marker, sink, [&](WireSink&) { wireCache_.draw(sink); });
     } else {
         // No depth testing here: the sink keeps the paint order through depth values of its own.
         DepthOrderedSink sink(camera, w, h, sinkBuffers_);

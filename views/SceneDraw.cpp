@@ -374,10 +374,10 @@ void drawDocumentLines(const ViewShared& shared, WireSink& sink) {
 }
 
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink) {
-    drawSceneWire(shared, cameraMarker, sink, [&](WireSink& s) { drawDocumentLines(shared, s); });
+    drawSceneWire(cameraMarker, sink, [&](WireSink& s) { drawDocumentLines(shared, s); });
 }
 
-void drawSceneWire(const ViewShared&, const PerspectiveCamera* cameraMarker, WireSink& sink,
+void drawSceneWire(const PerspectiveCamera* cameraMarker, WireSink& sink,
                    const std::function<void(WireSink&)>& documentLines) {
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

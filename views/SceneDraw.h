@@ -11,7 +11,7 @@ class BrushFaceCache;
 // at the end. With a camera, its marker too.
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink);
 // The same with the document's part drawn by documentLines (a cache standing for it).
-void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink,
+void drawSceneWire(const PerspectiveCamera* cameraMarker, WireSink& sink,
                    const std::function<void(WireSink&)>& documentLines);
 // The document's part of the lines alone: every entity with its direction arrow, then the loose
 // vertices. Only sink calls, no OpenGL state.
