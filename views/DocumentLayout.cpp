@@ -7,9 +7,19 @@ uint64_t documentLayout(const MapDocument& document) {
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     mix(reinterpret_cast<uintptr_t>(document.entities.data()));
     mix(document.entities.size());
+    auto list = [&mix](const auto& v) {
+        mix(reinterpret_cast<uintptr_t>(v.data()));
+        mix(v.size());
+    };
     for (const Entity& e : document.entities) {
-        mix(reinterpret_cast<uintptr_t>(e.brushes.data()));
-        mix(e.brushes.size());
+        list(e.brushes);
+        list(e.meshes);
+        list(e.patches);
+        // Tessellating again replaces a patch's triangles without raising the revision.
+        for (const Patch& p : e.patches) {
+            list(p.mesh.vertices);
+            list(p.mesh.triangles);
+        }
     }
     return h;
 }

@@ -18,6 +18,8 @@ bool WireCache::update(const ViewShared& shared, const OrthoCamera& camera, int 
     key.layout = documentLayout(document);
     key.options = shared.options;
     key.smallGrid = shared.options->smallgrid;
+    key.patchRows = shared.options->patchtess_n;
+    key.patchColumns = shared.options->patchtess_m;
     key.entDefs = shared.entDefs;
     if (shared.entDefs != nullptr) {
         key.classes = shared.entDefs->classes.data();

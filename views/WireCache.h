@@ -30,6 +30,7 @@ private:
         uint64_t revision = 0, selectionRevision = 0, layout = 0;
         const Options* options = nullptr;
         float smallGrid = 0.0f;
+        int patchRows = 0, patchColumns = 0;  // the tessellation densities the patches were built with
         const EntDefs* entDefs = nullptr;
         const void* classes = nullptr;
         size_t classCount = 0;

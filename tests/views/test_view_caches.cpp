@@ -9,6 +9,7 @@
 #include "edit/Editor.h"
 #include "edit/Selection.h"
 #include "edit/Transforms.h"
+#include "patch/PatchPrimitives.h"
 #include "tests/views/ViewHarness.h"
 #include "views/ViewShared.h"
 
@@ -38,6 +39,8 @@ protected:
             b.colour = {0.3f, 0.5f + 0.04f * static_cast<float>(i), 0.9f};
             for (Face& f : b.faces) f.textureSlot = slot(f.texture.textureName);
         }
+        world.addPatch(buildPatchPrimitive(PatchPrimitive::Cylinder, {-120, 60, 0}, {-40, 140, 64}));
+        h.document.retessellatePatches(h.options.patchtess_n, h.options.patchtess_m);
         world.brushes[2].selected = world.brushes[3].selected = 1;
         selection.recount();
         h.document.touch();
@@ -122,6 +125,11 @@ TEST_F(ViewCaches, EveryEditShowsInTheNextPaint) {
                      f.textureSlot = karo;
                  }
              });
+         }},
+        {"patch-density",  // as the patch page does it: the meshes change, the revision does not
+         [&] {
+             h.options.patchtess_n = h.options.patchtess_m = 2;
+             h.document.retessellatePatches(2, 2);
          }},
         {"vertices-kind", [&] { h.shared.tools.setSelectionKind(kSelectVertices); }},
         {"objects-kind", [&] { h.shared.tools.setSelectionKind(kSelectObjects); }},
