@@ -1,7 +1,6 @@
 #include "views/WireCache.h"
 
 #include "core/MapDocument.h"
-#include "edit/Editor.h"
 #include "resources/EntDefs.h"
 #include "resources/Options.h"
 #include "views/DocumentLayout.h"
@@ -28,15 +27,15 @@ bool WireCache::update(const ViewShared& shared, const OrthoCamera& camera, int 
     key.selectionKind = shared.selectionKind;
     key.viewId = camera.viewId;
     key.depthCentre = camera.centre[camera.depthAxis()];
-    const bool stale = !built_ || !(key == key_);
-    // A drag changes the document on every mouse move: recording each move costs more than
-    // drawing it once, so the lines are drawn plainly until the drag ends.
-    if (stale && shared.tools.editor != nullptr && shared.tools.editor->dragging()) {
+    // Recording costs about as much as drawing plainly, and an edit is often followed by another
+    // (a drag changes the document on every mouse move): a paint after a change draws plainly,
+    // and the next one with nothing changed records for the paints after it.
+    if (!(key == key_)) {
+        key_ = key;
         built_ = false;
         return false;
     }
-    if (stale) {
-        key_ = key;
+    if (!built_) {
         built_ = true;
         ++builds_;
         DepthOrderedSink recorder(camera, width, height, buffers_, &recording_);

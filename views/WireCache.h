@@ -11,12 +11,12 @@ class Options;
 // An orthographic view's lines of the document kept between paints: what drawing the document
 // into a depth-ordered sink gives, recorded once in world units with each brush's box, so that a
 // paint (a pan or a zoom included) sends a few array draws of the brushes it may show instead of
-// walking every face again. Recorded anew when the document, the selection, the drawing settings
-// or the view's depth coordinate moved on; not while the editor runs a drag.
+// walking every face again. Recorded anew once the document, the selection, the drawing settings
+// and the view's depth coordinate have stayed the same for two paints.
 class WireCache {
 public:
-    // Brings the recording up to the document; false when it cannot stand for the plain drawing
-    // (then the document must be drawn as before).
+    // Brings the recording up to the document; false when it does not stand for the plain drawing
+    // this time (then the document must be drawn as before).
     bool update(const ViewShared& shared, const OrthoCamera& camera, int width, int height);
     // The document's lines into the sink, in their place among what the sink draws.
     void draw(DepthOrderedSink& sink) const { sink.drawRecorded(buffers_, recording_); }

@@ -69,11 +69,14 @@ protected:
             h.shared.referenceDrawing = true;
             const QImage plain = h.render(*shot.view);
             h.shared.referenceDrawing = false;
-            const QImage cached = h.render(*shot.view);
-            EXPECT_TRUE(plain == cached) << step << " in " << shot.name;
-            if (!(plain == cached)) {
-                ViewHarness::keep(plain, step + "-" + shot.name + "-plain");
-                ViewHarness::keep(cached, step + "-" + shot.name + "-cached");
+            // The orthographic views record their lines on the second paint after a change.
+            for (const char* paint : {"first", "second"}) {
+                const QImage cached = h.render(*shot.view);
+                EXPECT_TRUE(plain == cached) << step << " in " << shot.name << ", " << paint << " paint";
+                if (!(plain == cached)) {
+                    ViewHarness::keep(plain, step + "-" + shot.name + "-plain");
+                    ViewHarness::keep(cached, step + "-" + shot.name + "-" + paint);
+                }
             }
         }
     }
@@ -171,6 +174,7 @@ TEST_F(ViewCaches, CameraMovesReuseTheCaches) {
     h.shared.perspectiveMode = kPerspectiveTextured;
     h.render(*h.pers);
     h.render(*h.xy);
+    h.render(*h.xy);
     const uint64_t recorded = h.xy->documentRecordings(), built = h.pers->brushCacheBuilds();
     h.xy->camera.centre.x += 96.0f;
     h.xy->camera.centre.y -= 40.0f;
@@ -180,18 +184,28 @@ TEST_F(ViewCaches, CameraMovesReuseTheCaches) {
     const QImage xy = h.render(*h.xy), pers = h.render(*h.pers);
     EXPECT_EQ(h.xy->documentRecordings(), recorded);
     EXPECT_EQ(h.pers->brushCacheBuilds(), built);
+    EXPECT_GT(recorded, 0u);
     h.shared.referenceDrawing = true;
     EXPECT_TRUE(h.render(*h.xy) == xy);
     EXPECT_TRUE(h.render(*h.pers) == pers);
 }
 
-TEST_F(ViewCaches, AnEditRebuildsOnlyOnce) {
+// Recording on every move of a drag would cost more than drawing it: a paint after a change draws
+// plainly and the next unchanged one records, once.
+TEST_F(ViewCaches, TheLinesAreRecordedOnceTheDocumentStaysTheSame) {
     paintAll();
-    editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
-    const uint64_t recorded = h.xy->documentRecordings();
+    const uint64_t before = h.xy->documentRecordings();
+    editor.beginDrag("Tasima");
+    for (float x : {8.0f, 16.0f, 24.0f}) {
+        editor.dragTo([&] { moveSelection(selection, {x, 0, 0}); });
+        h.render(*h.xy);
+    }
+    editor.endDrag();
+    EXPECT_EQ(h.xy->documentRecordings(), before);
     h.render(*h.xy);
     h.render(*h.xy);
-    EXPECT_EQ(h.xy->documentRecordings(), recorded + 1);
+    h.render(*h.xy);
+    EXPECT_EQ(h.xy->documentRecordings(), before + 1);
 }
 
 }  // namespace
