@@ -1,6 +1,7 @@
 // The lighting stage (lights, groups, texels, detail vertices, patches, light grid, packing) on a
 // generated map of 2,000 brushes and 100 lights, on 1 to N threads. The output is the same for
-// every thread count (tests check the bytes); this shows the speed-up and the shadow-test rate.
+// every thread count (tests check the bytes); this shows the speed-up and the shadow-test rate, and
+// the face groups' share on their own.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -73,6 +74,27 @@ BENCHMARK(BM_Lighting)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The face groups alone (the flood, sizes, coordinates and masks) on 1 to N threads.
+void BM_FaceGroups(benchmark::State& state) {
+    PreparedMap& map = preparedMap();
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    size_t groups = 0;
+    for (auto _ : state) {
+        LightingWorkspace ws;
+        prepare_face_groups(ws, map.voxels, map.doc, threads);
+        groups = ws.groups.size();
+        benchmark::DoNotOptimize(ws.groups.data());
+    }
+    state.counters["threads"] = threads;
+    state.counters["lightmaps"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_FaceGroups)
+    ->Arg(1)
+    ->Arg(4)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -31,7 +31,7 @@ MapDocument scatteredMap(int selected) {
 void BM_HistoryOfSingleBrushEdits(benchmark::State& state) {
     MapDocument doc = scatteredMap(0);
     Selection selection(doc);
-    size_t bytes = 0;
+    size_t bytes = 0, spare = 0;
     for (auto _ : state) {
         Editor editor(doc, selection);
         for (int i = 0; i < 200; ++i) {
@@ -40,9 +40,12 @@ void BM_HistoryOfSingleBrushEdits(benchmark::State& state) {
             editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
         }
         bytes = editor.history.bytes();
+        spare = editor.history.spareBytes();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["history_MB"] = static_cast<double>(bytes) / (1 << 20);
+    // Objects kept for reuse beside the steps.
+    state.counters["spare_MB"] = static_cast<double>(spare) / (1 << 20);
 }
 BENCHMARK(BM_HistoryOfSingleBrushEdits)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -86,7 +89,7 @@ void BM_MoveRecorded(benchmark::State& state) {
     }
     state.SetLabel(recorded ? "recorded" : "direct");
 }
-BENCHMARK(BM_MoveRecorded)->ArgsProduct({{0, 1}, {1000, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveRecorded)->ArgsProduct({{0, 1}, {1000, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

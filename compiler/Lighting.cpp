@@ -113,7 +113,7 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads) {
-    gather_face_groups(workspace, voxels, document);
+    gather_face_groups(workspace, voxels, document, threads);
     // Each face belongs to one group, so groups can be sized side by side.
     std::vector<std::vector<TexelSpan>> spans(workspace.groups.size());
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
@@ -129,9 +129,11 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
 }
 
 void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads) {
-    std::vector<std::vector<const Light*>> selected;
-    selected.reserve(workspace.groups.size());
-    for (const LightmapGroup& group : workspace.groups) selected.push_back(select_group_lights(group, workspace.lights));
+    // Every group against every light: on all threads, as a large map has many of both.
+    std::vector<std::vector<const Light*>> selected(workspace.groups.size());
+    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
+        selected[g] = select_group_lights(workspace.groups[g], workspace.lights);
+    });
     const std::vector<RowItem> items = rowItems(workspace, 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
     parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {

@@ -1,5 +1,6 @@
 #include "compiler/LightingGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,11 +24,32 @@ bool boundsOverlap(const Bounds& a, const Bounds& b, float grow) {
            b.min.y <= a.max.y + grow && a.min.z <= b.max.z + grow && b.min.z <= a.max.z + grow;
 }
 
+// A point can lie on an edge only near the box of the edge's ends: within the end distance or the
+// edge box's growth, taken twice over and with room for the rounding of coordinates.
+bool nearBox(const Vector3& lo, const Vector3& hi, const Vector3& p) {
+    constexpr double kNear = 2.0 * std::max(lighting::kEdgeEndDistance, lighting::kEdgeBoxGrow);
+    for (int a = 0; a < 3; ++a) {
+        const double slack = kNear + 1e-6 * (std::fabs(double(lo[a])) + std::fabs(double(hi[a])));
+        if (double(p[a]) < double(lo[a]) - slack || double(p[a]) > double(hi[a]) + slack) return false;
+    }
+    return true;
+}
+
 bool anyPointOnEdges(const Face& points, const Face& edges) {
     const size_t n = edges.points.size();
-    for (const Vector3& p : points.points)
+    if (n == 0) return false;
+    Vector3 lo = edges.points[0], hi = lo;
+    for (const Vector3& q : edges.points)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::fmin(lo[a], q[a]);
+            hi[a] = std::fmax(hi[a], q[a]);
+        }
+    for (const Vector3& p : points.points) {
+        // A NaN fails both comparisons of nearBox, so such a point goes on to the exact test.
+        if (!nearBox(lo, hi, p)) continue;
         for (size_t i = 0; i < n; ++i)
             if (point_on_edge(edges.points[i], edges.points[(i + 1) % n], p)) return true;
+    }
     return false;
 }
 
@@ -77,10 +99,22 @@ bool point_on_edge(const Vector3& a, const Vector3& b, const Vector3& p) {
     return length(cross(edge, offset)) <= limit;
 }
 
-bool faces_connected(const Face& f, const Face& g) {
-    if (f.points.empty() || g.points.empty()) return false;
+ConnectKey::ConnectKey(const Face& face)
+    : bounds(face.bounds),
+      normal(face.normal),
+      firstPoint(face.points.empty() ? Vector3{} : face.points[0]),
+      planeDistance(face.planeDistance()),
+      hasPoints(!face.points.empty()) {}
+
+bool faces_may_connect(const ConnectKey& f, const ConnectKey& g) {
+    if (!f.hasPoints || !g.hasPoints) return false;
     if (!boundsOverlap(f.bounds, g.bounds, lighting::kConnectBoundsGrow)) return false;
     if (manhattan(f.normal, g.normal) >= lighting::kConnectNormal) return false;
-    if (std::fabs(dot(f.normal, g.points[0]) - f.planeDistance()) >= lighting::kConnectPlane) return false;
-    return anyPointOnEdges(g, f) || anyPointOnEdges(f, g);
+    return std::fabs(dot(f.normal, g.firstPoint) - f.planeDistance) < lighting::kConnectPlane;
+}
+
+bool faces_touch(const Face& f, const Face& g) { return anyPointOnEdges(g, f) || anyPointOnEdges(f, g); }
+
+bool faces_connected(const Face& f, const Face& g) {
+    return faces_may_connect(ConnectKey(f), ConnectKey(g)) && faces_touch(f, g);
 }

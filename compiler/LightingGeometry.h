@@ -28,3 +28,18 @@ bool point_on_edge(const Vector3& a, const Vector3& b, const Vector3& point);
 
 // Coplanar, same facing, touching neighbours that share one lightmap.
 bool faces_connected(const Face& f, const Face& g);
+
+// What the quick part of faces_connected reads of a face, side by side for searches over many faces.
+struct ConnectKey {
+    Bounds bounds;
+    Vector3 normal;
+    Vector3 firstPoint;
+    float planeDistance = 0.0f;
+    bool hasPoints = false;
+    ConnectKey() = default;
+    explicit ConnectKey(const Face& face);
+};
+// faces_connected without its edge test: false only where faces_connected is false.
+bool faces_may_connect(const ConnectKey& f, const ConnectKey& g);
+// The edge test of faces_connected: a point of one face on an edge of the other.
+bool faces_touch(const Face& f, const Face& g);

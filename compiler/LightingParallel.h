@@ -45,6 +45,15 @@ void parallel_items(unsigned threads, size_t count, Work&& work) {
     if (failure) std::rethrow_exception(failure);
 }
 
+// work(i) for every i in [0, count), handed out in runs of `run` items: for items too small to
+// hand out one by one.
+template <typename Work>
+void parallel_runs(unsigned threads, size_t count, size_t run, Work&& work) {
+    parallel_items(threads, (count + run - 1) / run, [&](size_t r, unsigned) {
+        for (size_t i = r * run; i < std::min(count, (r + 1) * run); ++i) work(i);
+    });
+}
+
 // One counter per worker, each on its own cache line.
 struct alignas(64) WorkerCounter {
     unsigned long long value = 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "compiler/LightingGeometry.h"
+#include "compiler/LightingParallel.h"
 
 namespace {
 
@@ -13,53 +15,168 @@ constexpr int kSizeSlack = 5;       // texels not spanned by the faces' extent
 
 bool isDetail(const Face& face) { return face.texture.isDetail(); }
 
-// Walks the face lists of the voxel cells around one face, resuming where it stopped.
-struct FloodFrame {
-    Face* face;
-    int lo[3], hi[3];
-    int x, y, z;
-    size_t next = 0;
-    bool empty = false;
-
-    FloodFrame(Face* f, const VoxelGrid& grid) : face(f) {
-        Bounds box = f->bounds;
-        empty = !grid.shape.cellRange(box, kCellGrow, 0, lo, hi);
-        x = lo[0];
-        y = lo[1];
-        z = lo[2];
-    }
-
-    Face* nextCandidate(const VoxelGrid& grid) {
-        if (empty) return nullptr;
-        while (x <= hi[0]) {
-            auto faces = grid.cellFaces(x, y, z);
-            if (next < faces.size()) return faces[next++];
-            next = 0;
-            if (++z > hi[2]) {
-                z = lo[2];
-                if (++y > hi[1]) {
-                    y = lo[1];
-                    ++x;
-                }
-            }
-        }
-        return nullptr;
-    }
+// Every face in document order with what the connection test reads of it, side by side, and the
+// document index of each face the voxel grid registered.
+struct FaceIndex {
+    std::vector<Face*> faces;
+    std::vector<ConnectKey> keys;
+    std::vector<uint8_t> detail;
+    std::vector<uint32_t> ofRegistered;
 };
 
-void flood(LightmapGroup& group, Face* start, const VoxelGrid& grid, std::vector<FloodFrame>& stack) {
-    stack.clear();
-    stack.emplace_back(start, grid);
-    while (!stack.empty()) {
-        Face* g = stack.back().nextCandidate(grid);
-        if (g == nullptr) {
-            stack.pop_back();
-            continue;
+constexpr uint32_t kUnlisted = UINT32_MAX;
+constexpr size_t kRun = 256;  // faces handed to a thread at a time
+
+FaceIndex indexFaces(const VoxelGrid& grid, MapDocument& document, unsigned threads) {
+    FaceIndex index;
+    for (Entity& entity : document.entities)
+        for (Brush& brush : entity.brushes)
+            for (Face& face : brush.faces) index.faces.push_back(&face);
+    index.keys.resize(index.faces.size());
+    index.detail.resize(index.faces.size());
+    parallel_runs(threads, index.faces.size(), kRun, [&](size_t i) {
+        index.keys[i] = ConnectKey(*index.faces[i]);
+        index.detail[i] = isDetail(*index.faces[i]) ? 1 : 0;
+    });
+    // The grid registers the document's faces in document order, leaving out those outside it.
+    const std::vector<Face*>& registered = grid.cells.faces();
+    index.ofRegistered.assign(registered.size(), kUnlisted);
+    size_t r = 0;
+    for (size_t i = 0; i < index.faces.size() && r < registered.size(); ++i)
+        if (registered[r] == index.faces[i]) index.ofRegistered[r++] = static_cast<uint32_t>(i);
+    if (r < registered.size()) {
+        // Another order after all: find each registered face by its address.
+        std::unordered_map<const Face*, uint32_t> where;
+        for (size_t i = 0; i < index.faces.size(); ++i) where.emplace(index.faces[i], static_cast<uint32_t>(i));
+        for (size_t k = 0; k < registered.size(); ++k) {
+            auto it = where.find(registered[k]);
+            index.ofRegistered[k] = it == where.end() ? kUnlisted : it->second;
         }
-        if (g->groupVisited || isDetail(*g) || !faces_connected(*stack.back().face, *g)) continue;
-        g->groupVisited = 1;
-        group.faces.push_back(g);
-        stack.emplace_back(g, grid);
+    }
+    return index;
+}
+
+// The faces a group may grow by from face f: every other face the voxel cells around it list
+// (cells in x, y, z order, each face at its first listing) that is not detail and passes the quick
+// part of the connection test. A face listed again in a later cell is, by then, in the group or
+// not connected, as at its first listing, so leaving out the repeats keeps the flood's order.
+// `seen` holds, per face, the last face whose list met it, plus one.
+void mayConnect(uint32_t f, const FaceIndex& index, const VoxelGrid& grid, std::vector<uint32_t>& seen,
+                std::vector<uint32_t>& out) {
+    const ConnectKey& key = index.keys[f];
+    int lo[3], hi[3];
+    if (!grid.shape.cellRange(key.bounds, kCellGrow, 0, lo, hi)) return;
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z)
+                for (uint32_t id : grid.cells.cellIds(grid.shape.storageIndex(x, y, z))) {
+                    const uint32_t g = index.ofRegistered[id];
+                    if (g == kUnlisted || g == f || seen[g] == f + 1) continue;
+                    seen[g] = f + 1;
+                    if (!index.detail[g] && faces_may_connect(key, index.keys[g])) out.push_back(g);
+                }
+}
+
+// Candidate lists of all faces in one block: face f's are pairs [start[f], start[f + 1]).
+struct Candidates {
+    std::vector<uint32_t> start;
+    std::vector<uint32_t> face;
+    std::vector<uint8_t> touches;  // per pair: 0 not yet tested, 1 touching, 2 apart
+};
+
+Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsigned threads) {
+    const size_t count = index.faces.size();
+    // Runs of faces side by side, each run's lists joined in face order afterwards.
+    const size_t runs = (count + kRun - 1) / kRun;
+    std::vector<std::vector<uint32_t>> runFaces(runs), runEnds(runs);
+    std::vector<std::vector<uint32_t>> seen(std::max(threads, 1u));
+    parallel_items(threads, runs, [&](size_t run, unsigned worker) {
+        if (seen[worker].empty()) seen[worker].assign(count, 0);
+        for (size_t f = run * kRun; f < std::min(count, (run + 1) * kRun); ++f) {
+            if (!index.detail[f]) mayConnect(static_cast<uint32_t>(f), index, grid, seen[worker], runFaces[run]);
+            runEnds[run].push_back(static_cast<uint32_t>(runFaces[run].size()));
+        }
+    });
+    Candidates c;
+    c.start.reserve(count + 1);
+    c.start.push_back(0);
+    for (size_t run = 0; run < runs; ++run) {
+        const uint32_t base = static_cast<uint32_t>(c.face.size());
+        for (uint32_t end : runEnds[run]) c.start.push_back(base + end);
+        c.face.insert(c.face.end(), runFaces[run].begin(), runFaces[run].end());
+    }
+    c.touches.assign(c.face.size(), 0);
+    return c;
+}
+
+bool touches(Candidates& c, const FaceIndex& index, uint32_t f, size_t pair) {
+    if (c.touches[pair] == 0) c.touches[pair] = faces_touch(*index.faces[f], *index.faces[c.face[pair]]) ? 1 : 2;
+    return c.touches[pair] == 1;
+}
+
+// The faces that take a group, in sets joined by some candidate pair either way round. A flood
+// never leaves its set, and only floods within a set change what is visited in it, so each set can
+// be flooded on its own. With one thread, one set of them all.
+std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, const FaceIndex& index, unsigned threads) {
+    const size_t count = index.faces.size();
+    if (threads <= 1) {
+        std::vector<std::vector<uint32_t>> all(1);
+        for (size_t f = 0; f < count; ++f)
+            if (!index.detail[f]) all[0].push_back(static_cast<uint32_t>(f));
+        return all;
+    }
+    std::vector<uint32_t> parent(count);
+    for (size_t i = 0; i < count; ++i) parent[i] = static_cast<uint32_t>(i);
+    auto root = [&](uint32_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    for (size_t f = 0; f < count; ++f)
+        for (size_t pair = c.start[f]; pair < c.start[f + 1]; ++pair) {
+            const uint32_t a = root(static_cast<uint32_t>(f)), b = root(c.face[pair]);
+            if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+    // Sets in order of their first face, each listing its faces in document order.
+    std::vector<uint32_t> setOf(count, kUnlisted);
+    std::vector<std::vector<uint32_t>> sets;
+    for (size_t f = 0; f < count; ++f) {
+        if (index.detail[f]) continue;
+        uint32_t& s = setOf[root(static_cast<uint32_t>(f))];
+        if (s == kUnlisted) {
+            s = static_cast<uint32_t>(sets.size());
+            sets.emplace_back();
+        }
+        sets[s].push_back(static_cast<uint32_t>(f));
+    }
+    return sets;
+}
+
+// The groups of one set: a start at each face not yet in a group, in document order, then depth
+// first with an explicit work list (a large floor would overflow a recursion), each frame a face
+// and the next of its candidates.
+void floodSet(const std::vector<uint32_t>& set, const FaceIndex& index, Candidates& c, std::vector<uint8_t>& visited,
+              std::vector<std::pair<uint32_t, LightmapGroup>>& out) {
+    std::vector<std::pair<uint32_t, size_t>> stack;
+    for (uint32_t first : set) {
+        if (visited[first]) continue;
+        LightmapGroup group;
+        visited[first] = 1;
+        group.faces.push_back(index.faces[first]);
+        stack.assign(1, {first, c.start[first]});
+        while (!stack.empty()) {
+            auto& [f, pair] = stack.back();
+            if (pair == c.start[f + 1]) {
+                stack.pop_back();
+                continue;
+            }
+            const size_t at = pair++;
+            const uint32_t g = c.face[at];
+            if (visited[g] || !touches(c, index, f, at)) continue;
+            visited[g] = 1;
+            group.faces.push_back(index.faces[g]);
+            stack.emplace_back(g, c.start[g]);
+        }
+        out.emplace_back(first, std::move(group));
     }
 }
 
@@ -72,27 +189,24 @@ int lightmap_side(float extent) {
     return side < lighting::kMaxLightmapSide ? side : lighting::kMaxLightmapSide;
 }
 
-void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document) {
-    for (Entity& entity : document.entities)
-        for (Brush& brush : entity.brushes)
-            for (Face& face : brush.faces) face.groupVisited = 0;
-    std::vector<FloodFrame> stack;
-    for (Entity& entity : document.entities) {
-        for (Brush& brush : entity.brushes) {
-            for (Face& face : brush.faces) {
-                if (isDetail(face)) {
-                    face.lightmapNumber = -1;
-                    continue;
-                }
-                if (face.groupVisited) continue;
-                LightmapGroup group;
-                face.groupVisited = 1;
-                group.faces.push_back(&face);
-                flood(group, &face, grid, stack);
-                workspace.groups.push_back(std::move(group));
-            }
-        }
-    }
+void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document, unsigned threads) {
+    const FaceIndex index = indexFaces(grid, document, threads);
+    const size_t count = index.faces.size();
+    Candidates candidates = gatherCandidates(index, grid, threads);
+    for (size_t f = 0; f < count; ++f)
+        if (index.detail[f]) index.faces[f]->lightmapNumber = -1;
+    const std::vector<std::vector<uint32_t>> sets = candidateSets(candidates, index, threads);
+    // Each set touches only its own faces' marks and candidate pairs.
+    std::vector<uint8_t> visited(count, 0);
+    std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(sets.size());
+    parallel_items(threads, sets.size(),
+                   [&](size_t s, unsigned) { floodSet(sets[s], index, candidates, visited, groups[s]); });
+    // Every group in order of its first face.
+    std::vector<LightmapGroup*> byFirst(count, nullptr);
+    for (auto& list : groups)
+        for (auto& [first, group] : list) byFirst[first] = &group;
+    for (LightmapGroup* group : byFirst)
+        if (group) workspace.groups.push_back(std::move(*group));
 }
 
 void size_face_group(LightmapGroup& group) {

@@ -8,10 +8,12 @@
 int lightmap_side(float extent);
 
 // Gathers the non-detail brush faces into groups of connected coplanar faces, flooding through the
-// voxel grid's cells with an explicit work list (a large floor would overflow a recursion); the
-// visiting order is that of a depth-first recursion over the cells' face lists. Appends the groups
-// in order of their first face. Detail faces get group number -1 so they shadow every group.
-void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document);
+// voxel grid's cells; the visiting order is that of a depth-first recursion over the cells' face
+// lists. Appends the groups in order of their first face. Detail faces get group number -1 so they
+// shadow every group. The connection tests run on `threads` threads; the groups do not depend on
+// the number.
+void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document,
+                        unsigned threads = 1);
 
 // Axes, origin, steps and size of a face group from its faces' extent; zeroed buffers.
 void size_face_group(LightmapGroup& group);

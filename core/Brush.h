@@ -9,6 +9,9 @@
 struct Brush {
     Vector3 colour;
     uint8_t selected = 0;
+    // Raised with any face's selected flag, so readers of the selection skip the faces of the
+    // other brushes; may stay raised after the faces are cleared.
+    uint8_t faceFlagged = 0;
     std::vector<Face> faces;
     Bounds bounds{{Bounds::kBrushEmpty, Bounds::kBrushEmpty, Bounds::kBrushEmpty},
                   {-Bounds::kBrushEmpty, -Bounds::kBrushEmpty, -Bounds::kBrushEmpty}};

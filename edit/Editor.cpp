@@ -16,28 +16,26 @@ constexpr const char* kLooseDragCaption = "Surukleme";
 
 // Where an object's contents live: follows the object when a list moves it, and differs once
 // it is rebuilt. Null for an object without contents (those are copied instead).
-const void* identityOf(const Brush& b) { return b.faces.empty() ? nullptr : b.faces.data(); }
+const void* identityOf(const Brush& b) { return faceStorage(b); }
 const void* identityOf(const Patch& p) { return p.points.empty() ? nullptr : p.points.data(); }
 const void* identityOf(const Mesh& m) {
     if (!m.vertices.empty()) return m.vertices.data();
     return m.triangles.empty() ? nullptr : m.triangles.data();
 }
 
-// Which objects of each list carry a flag of their own or of their parts, read from the
-// captured places instead of walking every part of the map once more.
+// Which objects of each list carry a flag of their own or of their parts (ascending, each
+// once), read from the captured places instead of walking every part of the map once more.
 struct Flagged {
-    std::vector<uint8_t> brushes, meshes, patches, entities;  // world's objects; entities
+    std::vector<uint32_t> brushes, meshes, patches, entities;  // world's objects; entities
 
-    Flagged(const MapDocument& document, const SelectionFlags& flags) {
-        entities.assign(document.entities.size(), 0);
-        if (!document.entities.empty()) {
-            const Entity& world = document.entities.front();
-            brushes.assign(world.brushes.size(), 0);
-            meshes.assign(world.meshes.size(), 0);
-            patches.assign(world.patches.size(), 0);
-        }
-        auto mark = [](std::vector<uint8_t>& list, uint32_t i) {
-            if (i < list.size()) list[i] = 1;
+    void assign(const SelectionFlags& flags) {
+        brushes.clear();
+        meshes.clear();
+        patches.clear();
+        entities.clear();
+        // The places come in document order, so each list grows in ascending order.
+        auto mark = [](std::vector<uint32_t>& list, uint32_t i) {
+            if (list.empty() || list.back() != i) list.push_back(i);
         };
         for (const SelectionFlags::Place& place : flags.places()) {
             if (place.kind == SelectionFlags::LooseFlag) continue;
@@ -79,37 +77,59 @@ struct IdentityHash {
 };
 
 // One list as it was: copies of the slots that may change, and where the others' contents were.
+// A record is used again for the next transaction, so its buffers are allocated once.
 template <typename T, typename Identity>
 struct ListRecord {
     uint32_t size = 0;
     std::vector<Identity> identity;              // every slot (empty when every slot is copied)
     std::vector<std::pair<uint32_t, T>> copies;  // ascending slots
 
-    template <typename Covered>
-    void capture(const std::vector<T>& list, bool whole, Covered covered, uint32_t first = 0) {
+    // Copies the slots in `flagged` (ascending), those `named` says yes to, and those without
+    // contents; notes the identity of every other slot, unless `known` says `identity` holds
+    // them already.
+    template <typename Named>
+    void capture(const std::vector<T>& list, bool whole, const std::vector<uint32_t>& flagged, bool anyNamed,
+                 Named named, History& history, uint32_t first = 0, bool known = false) {
         size = static_cast<uint32_t>(list.size());
-        if (!whole) identity.resize(list.size());
-        for (uint32_t i = first; i < list.size(); ++i) {
-            const T& object = list[i];
-            if (!whole) identity[i] = identityOf(object);
-            if (whole || covered(i, object) || identity[i] == Identity{}) {
-                // Copies hold content only: the selection is recorded on its own.
-                copies.emplace_back(i, object);
-                SelectionFlags::clear(copies.back().second);
-            }
+        copies.clear();
+        auto copy = [&](uint32_t i) {
+            // Copies hold content only: the selection is recorded on its own.
+            copies.emplace_back(i, history.copyOf(list[i]));
+            SelectionFlags::clear(copies.back().second);
+        };
+        if (whole) {
+            identity.clear();
+            for (uint32_t i = first; i < size; ++i) copy(i);
+            return;
         }
-    }
-
-    T* copyAt(uint32_t i) {
-        auto it = std::lower_bound(copies.begin(), copies.end(), i,
-                                   [](const auto& slot, uint32_t index) { return slot.first < index; });
-        return it != copies.end() && it->first == i ? &it->second : nullptr;
+        // Every slot from `first` is written below; a list of the same length is not cleared first.
+        identity.resize(size);
+        const T* objects = list.data();
+        Identity* ids = identity.data();
+        bool gaps = false;
+        for (uint32_t i = first; i < size; ++i) {
+            if (!known) ids[i] = identityOf(objects[i]);
+            gaps |= ids[i] == Identity{};
+        }
+        if (!gaps && !anyNamed) {
+            for (uint32_t i : flagged)
+                if (i >= first && i < size) copy(i);
+            return;
+        }
+        size_t next = 0;
+        for (uint32_t i = first; i < size; ++i) {
+            while (next < flagged.size() && flagged[next] < i) ++next;
+            const bool isFlagged = next < flagged.size() && flagged[next] == i;
+            if (isFlagged || ids[i] == Identity{} || named(objects[i])) copy(i);
+        }
     }
 
     // The slots that differ now, holding their earlier objects; false when an object outside the
     // copies was changed in place of being moved (its earlier contents are gone). `consume`
     // moves the copies into the change instead of copying them (the record is finished with).
-    bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, uint32_t first = 0) {
+    // `after`, when given, holds the identity of every slot now.
+    bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history, uint32_t first = 0,
+              const Identity* after = nullptr) {
         change = {};
         change.sizeBefore = size;
         change.sizeAfter = static_cast<uint32_t>(list.size());
@@ -122,86 +142,146 @@ struct ListRecord {
             auto it = where.find(identity[i]);
             return it == where.end() ? nullptr : &list[it->second];
         };
+        const T* objects = list.data();
+        const Identity* before = identity.data();
+        auto* slots = copies.data();
+        const size_t slotCount = copies.size();
+        // The first slot from i up to stop whose identity changed, or stop.
+        auto unchangedUpTo = [&](uint32_t i, uint32_t stop) {
+            if (after)
+                while (i < stop && after[i] == before[i]) ++i;
+            else
+                while (i < stop && identityOf(objects[i]) == before[i]) ++i;
+            return i;
+        };
+        size_t next = 0;  // the copies are visited in slot order
         for (uint32_t i = first; i < longer; ++i) {
-            T* copy = i < size ? copyAt(i) : nullptr;
-            if (i < shorter && (copy ? *copy == list[i] : identityOf(list[i]) == identity[i])) continue;
+            const bool atCopy = next < slotCount && slots[next].first == i;
+            if (!atCopy && i < shorter) {
+                // The slots before the next copy are told apart by identity alone.
+                const uint32_t stop = next < slotCount ? std::min(slots[next].first, shorter) : shorter;
+                const uint32_t changed = unchangedUpTo(i, stop);
+                if (changed > i) {
+                    i = changed - 1;
+                    continue;
+                }
+            }
+            T* copy = atCopy ? &slots[next++].second : nullptr;
+            if (copy && i < shorter && *copy == objects[i]) continue;
             change.indices.push_back(i);
             if (i >= size) continue;
             if (copy) {
-                change.held.push_back(consume ? std::move(*copy) : *copy);
+                change.held.push_back(consume ? std::move(*copy) : history.copyOf(*copy));
             } else if (const T* old = moved(i)) {
-                change.held.push_back(*old);
+                change.held.push_back(history.copyOf(*old));
             } else {
                 return false;
             }
         }
         return true;
     }
+
+    // Gives the copies left unused (the slots that did not change) back for later copies.
+    void release(History& history) {
+        std::vector<T> unused;
+        for (auto& [slot, object] : copies)
+            if (identityOf(object) != Identity{}) unused.push_back(std::move(object));
+        copies.clear();
+        history.recycle(unused);
+    }
 };
+
+// The world's brushes, or an entity's, whose faces may now carry selected flags: the change's
+// places after the edit. True when one of them had a selected face without its brush's mark.
+bool markChangedFaces(MapDocument& document, const ListChange<Brush>& brushes, const ListChange<Entity>& entities) {
+    bool missed = false;
+    Entity& world = document.entities.front();
+    for (uint32_t i : brushes.indices)
+        if (i < world.brushes.size()) missed |= SelectionFlags::markFlaggedFaces(world.brushes[i]);
+    for (uint32_t i : entities.indices)
+        if (i < document.entities.size()) missed |= SelectionFlags::markFlaggedFaces(document.entities[i]);
+    return missed;
+}
 }  // namespace
 
 struct Editor::Recording {
     std::string caption;
     Reach reach = Reach::Selection;
     SelectionFlags selection;
+    Flagged flagged;
     ListRecord<Brush, const void*> brushes;
+    std::vector<const void*> brushesAfter;  // the world brushes' identities after the edit
     ListRecord<Mesh, const void*> meshes;
     ListRecord<Patch, const void*> patches;
     ListRecord<Entity, EntityIdentity> entities;  // slots 1 on
     std::vector<KeyValue> worldKeys;
     Mesh loose;
 
-    Recording(const MapDocument& document, std::string name, Reach how, const Editor::Objects& also)
-        : caption(std::move(name)), reach(how), selection(SelectionFlags::capture(document)) {
+    void open(const MapDocument& document, std::string name, Reach how, const Editor::Objects& also,
+              History& history) {
+        caption = std::move(name);
+        reach = how;
+        // The flags' pass notes the world brushes' identities too.
+        selection = SelectionFlags::capture(document, &brushes.identity);
+        flagged.assign(selection);
         const bool whole = reach == Reach::Document;
-        auto named = [&also](const void* object) { return std::find(also.begin(), also.end(), object) != also.end(); };
-        const Flagged flagged(document, selection);
-        auto coveredIn = [&](const std::vector<uint8_t>& flags) {
-            return [&named, &also, &flags](uint32_t i, const auto& object) {
-                if (i < flags.size() && flags[i]) return true;
-                if (also.empty()) return false;
-                if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Entity>) {
-                    auto any = [&](const auto& list) {
-                        return std::any_of(list.begin(), list.end(), [&](const auto& o) { return named(&o); });
-                    };
-                    return named(&object) || any(object.brushes) || any(object.meshes) || any(object.patches);
-                } else {
-                    return named(&object);
-                }
-            };
+        // The objects an edit names besides the selection; an entity counts when it holds one.
+        auto named = [&also](const auto& object) {
+            auto is = [&also](const void* o) { return std::find(also.begin(), also.end(), o) != also.end(); };
+            if (also.empty()) return false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Entity>) {
+                auto any = [&](const auto& list) {
+                    return std::any_of(list.begin(), list.end(), [&](const auto& o) { return is(&o); });
+                };
+                return is(&object) || any(object.brushes) || any(object.meshes) || any(object.patches);
+            } else {
+                return is(&object);
+            }
         };
         if (!document.entities.empty()) {
             const Entity& world = document.entities.front();
             // A selected world counts whole.
             const bool all = whole || world.selected;
-            brushes.capture(world.brushes, all, coveredIn(flagged.brushes));
-            meshes.capture(world.meshes, all, coveredIn(flagged.meshes));
-            patches.capture(world.patches, all, coveredIn(flagged.patches));
+            brushes.capture(world.brushes, all, flagged.brushes, !also.empty(), named, history, 0, true);
+            meshes.capture(world.meshes, all, flagged.meshes, !also.empty(), named, history);
+            patches.capture(world.patches, all, flagged.patches, !also.empty(), named, history);
             worldKeys = world.keys;
+        } else {
+            // Nothing of an earlier recording may stand in for a world that is not there.
+            brushes = {};
+            meshes = {};
+            patches = {};
+            worldKeys.clear();
         }
-        entities.capture(document.entities, whole, coveredIn(flagged.entities), 1);
+        entities.capture(document.entities, whole, flagged.entities, !also.empty(), named, history, 1);
         loose = document.looseVertices;
         for (MeshVertex& v : loose.vertices) v.selected = 0;
     }
 
     // False when the edit reached objects its reach does not cover. The document's flags are
     // cleared while it compares, so a change of selection alone is no change.
-    bool diff(MapDocument& document, HistoryStep& step, bool consume) {
+    bool diff(MapDocument& document, HistoryStep& step, bool consume, History& history) {
         step.caption = caption;
         step.selectionBefore = selection;
-        step.selectionAfter = SelectionFlags::take(document);
-        const bool ok = compare(document, step, consume);
+        step.selectionAfter = SelectionFlags::take(document, &brushesAfter);
+        const bool ok = compare(document, step, consume, history);
+        // An edit may build brushes from selected faces without marking them; only what changed
+        // can hold such faces, and those flags are read again once marked.
+        if (ok && markChangedFaces(document, step.worldBrushes, step.entities)) {
+            step.selectionAfter.raise(document);
+            step.selectionAfter = SelectionFlags::take(document);
+        }
         step.selectionAfter.raise(document);
         return ok;
     }
 
-    bool compare(const MapDocument& document, HistoryStep& step, bool consume) {
+    bool compare(const MapDocument& document, HistoryStep& step, bool consume, History& history) {
         if (document.entities.empty()) return false;
         const Entity& world = document.entities.front();
-        if (!brushes.diff(world.brushes, step.worldBrushes, consume) ||
-            !meshes.diff(world.meshes, step.worldMeshes, consume) ||
-            !patches.diff(world.patches, step.worldPatches, consume) ||
-            !entities.diff(document.entities, step.entities, consume, 1))
+        if (!brushes.diff(world.brushes, step.worldBrushes, consume, history, 0, brushesAfter.data()) ||
+            !meshes.diff(world.meshes, step.worldMeshes, consume, history) ||
+            !patches.diff(world.patches, step.worldPatches, consume, history) ||
+            !entities.diff(document.entities, step.entities, consume, history, 1))
             return false;
         if (!(world.keys == worldKeys)) {
             step.worldKeysBefore = worldKeys;
@@ -212,6 +292,14 @@ struct Editor::Recording {
             step.looseAfter = document.looseVertices;
         }
         return true;
+    }
+
+    // The record is done with: its unused copies go back to the history for later ones.
+    void release(History& history) {
+        brushes.release(history);
+        meshes.release(history);
+        patches.release(history);
+        entities.release(history);
     }
 };
 
@@ -229,6 +317,25 @@ Editor::~Editor() = default;
 
 bool Editor::dragging() const { return open_ && drag_; }
 
+void Editor::openRecording(const std::string& caption, Reach reach, const Objects& also) {
+    history.checkSettled(document.revision());
+    // Anything may have raised face flags since the marks were last known right.
+    if (document.revision() != markedRevision_ || document.selectionRevision() != markedSelection_)
+        SelectionFlags::markFlaggedFaces(document);
+    open_ = spare_ ? std::move(spare_) : std::make_unique<Recording>();
+    open_->open(document, caption, reach, also, history);
+}
+
+void Editor::closeRecording(std::unique_ptr<Recording> recording) {
+    recording->release(history);
+    spare_ = std::move(recording);
+}
+
+void Editor::noteMarked() {
+    markedRevision_ = document.revision();
+    markedSelection_ = document.selectionRevision();
+}
+
 bool Editor::transaction(const std::string& caption, const std::function<void()>& edit, Reach reach,
                          const Objects& also) {
     // Inside a running edit (a drag's move included) the edit joins it.
@@ -238,17 +345,18 @@ bool Editor::transaction(const std::string& caption, const std::function<void()>
     }
     // A drag whose release never came ends here.
     endDrag();
-    history.checkSettled(document.revision());
-    open_ = std::make_unique<Recording>(document, caption, reach, also);
+    openRecording(caption, reach, also);
     drag_ = false;
     run(edit);
     std::unique_ptr<Recording> recording = std::move(open_);
-    return commit(*recording);
+    const bool changed = commit(*recording);
+    closeRecording(std::move(recording));
+    return changed;
 }
 
 bool Editor::commit(Recording& recording) {
     HistoryStep step;
-    if (!recording.diff(document, step, true)) {
+    if (!recording.diff(document, step, true, history)) {
         // The earlier state of what the edit changed is gone: keep the edit, drop the steps
         // that could no longer be undone soundly.
         consolePrint("Undo history cleared: \"%s\" changed objects outside the selection\n",
@@ -260,23 +368,27 @@ bool Editor::commit(Recording& recording) {
         return true;
     }
     if (!(step.selectionBefore == step.selectionAfter)) document.touchSelection();
-    if (!step.changesContent()) return false;
-    history.push(std::move(step));
-    touchSettled(document, history);
-    return true;
+    const bool changed = step.changesContent();
+    if (changed) {
+        history.push(std::move(step));
+        touchSettled(document, history);
+    }
+    noteMarked();
+    return changed;
 }
 
 void Editor::beginDrag(const std::string& caption, Reach reach) {
     if (open_) return;
-    history.checkSettled(document.revision());
-    open_ = std::make_unique<Recording>(document, caption, reach, Objects{});
+    openRecording(caption, reach, Objects{});
     drag_ = true;
 }
 
 bool Editor::restoreStart(Recording& recording) {
     HistoryStep step;
-    if (!recording.diff(document, step, false)) return false;
+    if (!recording.diff(document, step, false, history)) return false;
     if (step.changesContent() || !(step.selectionBefore == step.selectionAfter)) step.apply(document, false);
+    // The objects the moves made are finished with.
+    history.recycle(step);
     return true;
 }
 
@@ -291,6 +403,7 @@ void Editor::dragTo(const std::function<void()>& edit) {
         const std::string caption = recording->caption;
         const Reach reach = recording->reach;
         commit(*recording);
+        closeRecording(std::move(recording));
         beginDrag(caption, reach);
     }
     run(edit);
@@ -319,7 +432,9 @@ bool Editor::endDrag() {
     if (!dragging()) return false;
     std::unique_ptr<Recording> recording = std::move(open_);
     drag_ = false;
-    return commit(*recording);
+    const bool changed = commit(*recording);
+    closeRecording(std::move(recording));
+    return changed;
 }
 
 void Editor::cancelDrag() {
@@ -330,7 +445,9 @@ void Editor::cancelDrag() {
         touchSettled(document, history);
         document.touchSelection();
         selection.recount();
+        noteMarked();
     }
+    closeRecording(std::move(recording));
 }
 
 bool Editor::undo() {
@@ -341,6 +458,7 @@ bool Editor::undo() {
     touchSettled(document, history);
     document.touchSelection();
     selection.recount();
+    noteMarked();
     return true;
 }
 
@@ -352,6 +470,7 @@ bool Editor::redo() {
     touchSettled(document, history);
     document.touchSelection();
     selection.recount();
+    noteMarked();
     return true;
 }
 

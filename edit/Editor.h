@@ -28,6 +28,9 @@
 // the whole map) passes Reach::Document: the whole document is copied first and compared after;
 // one that changes a few known objects besides the selection names them in `also`.
 // Selection changes alone are not steps; a transaction that changed nothing leaves no step.
+// Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's
+// flag raises its brush's mark too, or touches the selection's revision (the editor then reads
+// every face once more before the next transaction).
 // A transaction started inside another joins it; one started during a drag ends the drag first,
 // as undo and redo do.
 class Editor {
@@ -72,11 +75,18 @@ public:
     struct Recording;
 
 private:
+    void openRecording(const std::string& caption, Reach reach, const Objects& also);
+    // Keeps the finished recording's buffers for the next one.
+    void closeRecording(std::unique_ptr<Recording> recording);
+    // The brushes' face marks are right at the document's present revisions.
+    void noteMarked();
     bool commit(Recording& recording);
     void run(const std::function<void()>& edit);
     bool restoreStart(Recording& recording);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
+    std::unique_ptr<Recording> spare_;  // a finished one, kept for its buffers
+    uint64_t markedRevision_ = 0, markedSelection_ = 0;
     bool drag_ = false;
     bool running_ = false;  // inside an edit's function
 };

@@ -1,6 +1,8 @@
 // Undo steps, the selection flags they put back, and the stacks that hold them.
 #include "edit/History.h"
 
+#include <algorithm>
+
 #include "core/TextureResolver.h"
 
 namespace {
@@ -111,7 +113,7 @@ template struct ListChange<Entity>;
 namespace {
 // Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
 template <bool Clear, typename Document, typename Add>
-void visitFlags(Document& document, Add add) {
+void visitFlags(Document& document, Add add, std::vector<const void*>* worldFaces) {
     auto read = [](auto& flag) {
         const bool set = flag != 0;
         // Written only when set: a map's clear flags stay untouched in memory.
@@ -119,14 +121,29 @@ void visitFlags(Document& document, Add add) {
             if (set) flag = 0;
         return set;
     };
+    if (worldFaces) worldFaces->resize(document.entities.empty() ? 0 : document.entities.front().brushes.size());
     for (size_t e = 0; e < document.entities.size(); ++e) {
         auto& entity = document.entities[e];
         if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
-        for (size_t b = 0; b < entity.brushes.size(); ++b) {
-            auto& brush = entity.brushes[b];
+        const void** faces = e == 0 && worldFaces ? worldFaces->data() : nullptr;
+        auto* brushes = entity.brushes.data();
+        const size_t count = entity.brushes.size();
+        for (size_t b = 0; b < count; ++b) {
+            // Most brushes carry no flag: they are passed over in a loop of their own.
+            auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
+            if (faces)
+                for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
+            else
+                while (b < count && unflagged()) ++b;
+            if (b == count) break;
+            auto& brush = brushes[b];
+            if (faces) faces[b] = faceStorage(brush);
             if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
+            // Most brushes have no selected face: their faces are not read at all.
+            if (!brush.faceFlagged) continue;
             for (size_t f = 0; f < brush.faces.size(); ++f)
                 if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
+            if constexpr (Clear) brush.faceFlagged = 0;
         }
         for (size_t m = 0; m < entity.meshes.size(); ++m) {
             auto& mesh = entity.meshes[m];
@@ -152,22 +169,49 @@ void visitFlags(Document& document, Add add) {
 }  // namespace
 
 template <bool Clear, typename Document>
-SelectionFlags SelectionFlags::collect(Document& document) {
+SelectionFlags SelectionFlags::collect(Document& document, std::vector<const void*>* worldFaces) {
     SelectionFlags flags;
-    visitFlags<Clear>(document, [&flags](size_t entity, Kind kind, size_t object, size_t part) {
-        flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
-                                 static_cast<uint32_t>(part), kind});
-    });
+    visitFlags<Clear>(
+        document,
+        [&flags](size_t entity, Kind kind, size_t object, size_t part) {
+            flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
+                                     static_cast<uint32_t>(part), kind});
+        },
+        worldFaces);
     flags.places_.shrink_to_fit();
     return flags;
 }
 
-SelectionFlags SelectionFlags::capture(const MapDocument& document) { return collect<false>(document); }
-SelectionFlags SelectionFlags::take(MapDocument& document) { return collect<true>(document); }
+SelectionFlags SelectionFlags::capture(const MapDocument& document, std::vector<const void*>* worldFaces) {
+    return collect<false>(document, worldFaces);
+}
+SelectionFlags SelectionFlags::take(MapDocument& document, std::vector<const void*>* worldFaces) {
+    return collect<true>(document, worldFaces);
+}
 
 void SelectionFlags::clear(Brush& brush) {
     brush.selected = 0;
+    brush.faceFlagged = 0;
     for (Face& face : brush.faces) face.selected = 0;
+}
+
+bool SelectionFlags::markFlaggedFaces(Brush& brush) {
+    const bool any = std::any_of(brush.faces.begin(), brush.faces.end(), [](const Face& f) { return f.selected != 0; });
+    const bool missed = any && !brush.faceFlagged;
+    brush.faceFlagged = any;
+    return missed;
+}
+
+bool SelectionFlags::markFlaggedFaces(Entity& entity) {
+    bool missed = false;
+    for (Brush& brush : entity.brushes) missed |= markFlaggedFaces(brush);
+    return missed;
+}
+
+bool SelectionFlags::markFlaggedFaces(MapDocument& document) {
+    bool missed = false;
+    for (Entity& entity : document.entities) missed |= markFlaggedFaces(entity);
+    return missed;
 }
 
 void SelectionFlags::clear(Mesh& mesh) {
@@ -216,7 +260,10 @@ void SelectionFlags::raise(MapDocument& document) const {
                 break;
             case FaceFlag:
                 if (Brush* b = at(entity->brushes, place.object))
-                    if (Face* f = at(b->faces, place.part)) f->selected = 1;
+                    if (Face* f = at(b->faces, place.part)) {
+                        f->selected = 1;
+                        b->faceFlagged = 1;
+                    }
                 break;
             case MeshFlag:
                 if (Mesh* m = at(entity->meshes, place.object)) m->selected = 1;
@@ -273,10 +320,78 @@ size_t HistoryStep::bytes() const {
     return n + selectionBefore.bytes() + selectionAfter.bytes();
 }
 
+namespace {
+// Spare objects wait for reuse within this share of the history's budget.
+constexpr size_t kSpareShare = 8;
+}  // namespace
+
+template <>
+std::vector<History::Spare<Brush>>& History::spares<Brush>() { return spareBrushes_; }
+template <>
+std::vector<History::Spare<Mesh>>& History::spares<Mesh>() { return spareMeshes_; }
+template <>
+std::vector<History::Spare<Patch>>& History::spares<Patch>() { return sparePatches_; }
+template <>
+std::vector<History::Spare<Entity>>& History::spares<Entity>() { return spareEntities_; }
+
+template <typename T>
+T History::copyOf(const T& source) {
+    auto& list = spares<T>();
+    if (list.empty()) return source;
+    T copy = std::move(list.back().first);
+    spareBytes_ -= list.back().second;
+    list.pop_back();
+    copy = source;
+    return copy;
+}
+
+template <typename T>
+void History::recycle(std::vector<T>& objects, size_t share) {
+    auto& list = spares<T>();
+    const size_t budget = maxBytes_ / kSpareShare;
+    for (T& object : objects) {
+        const size_t size = share ? share : objectBytes(object);
+        if (spareBytes_ + size > budget) break;
+        spareBytes_ += size;
+        list.emplace_back(std::move(object), size);
+    }
+    objects.clear();
+}
+
+template Brush History::copyOf(const Brush&);
+template Mesh History::copyOf(const Mesh&);
+template Patch History::copyOf(const Patch&);
+template Entity History::copyOf(const Entity&);
+template void History::recycle(std::vector<Brush>&, size_t);
+template void History::recycle(std::vector<Mesh>&, size_t);
+template void History::recycle(std::vector<Patch>&, size_t);
+template void History::recycle(std::vector<Entity>&, size_t);
+
+void History::recycle(HistoryStep& step, size_t bytes) {
+    // A counted step's bytes are shared out evenly instead of measuring every object again:
+    // near enough for a cap, and the objects of an old step are no longer in the cache.
+    const size_t objects = step.worldBrushes.held.size() + step.worldMeshes.held.size() +
+                           step.worldPatches.held.size() + step.entities.held.size();
+    const size_t share = bytes && objects ? std::max<size_t>(1, bytes / objects) : 0;
+    recycle(step.worldBrushes.held, share);
+    recycle(step.worldMeshes.held, share);
+    recycle(step.worldPatches.held, share);
+    recycle(step.entities.held, share);
+}
+
+void History::dropSpares() {
+    spareBrushes_.clear();
+    spareMeshes_.clear();
+    sparePatches_.clear();
+    spareEntities_.clear();
+    spareBytes_ = 0;
+}
+
 void History::push(HistoryStep step) {
     // A new edit drops the undone steps.
     while (steps_.size() > position_) {
         bytes_ -= stepBytes_.back();
+        recycle(steps_.back(), stepBytes_.back());
         steps_.pop_back();
         stepBytes_.pop_back();
         stepMarks_.pop_back();
@@ -294,6 +409,7 @@ void History::trim() {
     // The newest step stays even when it alone is over the budget.
     while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
         bytes_ -= stepBytes_.front();
+        recycle(steps_.front(), stepBytes_.front());
         steps_.pop_front();
         stepBytes_.pop_front();
         bottomMark_ = stepMarks_.front();
@@ -308,6 +424,7 @@ void History::clear() {
     stepMarks_.clear();
     position_ = 0;
     bytes_ = 0;
+    dropSpares();
     // Whatever the document holds now was never named by this history.
     bottomMark_ = nextMark();
 }
@@ -323,6 +440,7 @@ void History::setLimits(size_t maxSteps, size_t maxBytes) {
     maxSteps_ = std::max<size_t>(1, maxSteps);
     maxBytes_ = maxBytes;
     trim();
+    if (spareBytes_ > maxBytes_ / kSpareShare) dropSpares();
 }
 
 const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].caption : kNoCaption; }

@@ -25,13 +25,20 @@ struct ListChange {
     void apply(std::vector<T>& list, bool toAfter);
 };
 
+// Where a brush's faces live: follows the brush when a list moves it, and differs once it is
+// rebuilt. Null for a brush without faces.
+inline const void* faceStorage(const Brush& b) { return b.faces.empty() ? nullptr : b.faces.data(); }
+
 // Every selected flag of a document (entities, objects, faces, vertices, edges, triangles,
-// control points, loose vertices) as a list of places.
+// control points, loose vertices) as a list of places. Faces are read only in brushes whose
+// faceFlagged is raised.
 class SelectionFlags {
 public:
-    static SelectionFlags capture(const MapDocument& document);
+    // With worldFaces, also notes on the way where each of the world's brushes keeps its faces
+    // (see faceStorage), for a caller that would otherwise walk those brushes once more.
+    static SelectionFlags capture(const MapDocument& document, std::vector<const void*>* worldFaces = nullptr);
     // Captures and clears every flag in one pass.
-    static SelectionFlags take(MapDocument& document);
+    static SelectionFlags take(MapDocument& document, std::vector<const void*>* worldFaces = nullptr);
     // Clears every flag of the document, then sets the captured ones that still exist.
     void restore(MapDocument& document) const;
     // Sets the captured flags that still exist, leaving the others as they are.
@@ -41,6 +48,11 @@ public:
     static void clear(Brush& brush);
     static void clear(Mesh& mesh);
     static void clear(Patch& patch);
+    // Sets each brush's faceFlagged to whether any of its faces is selected, for flags raised
+    // without it; true when some brush had a selected face without the mark.
+    static bool markFlaggedFaces(MapDocument& document);
+    static bool markFlaggedFaces(Entity& entity);
+    static bool markFlaggedFaces(Brush& brush);
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
     // In the order the document holds them: entity by entity, each entity's objects in list order.
     const auto& places() const { return places_; }
@@ -58,7 +70,7 @@ public:
 
 private:
     template <bool Clear, typename Document>
-    static SelectionFlags collect(Document& document);
+    static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
     std::vector<Place> places_;
 };
 
@@ -101,6 +113,18 @@ public:
     size_t bytes() const { return bytes_; }
     void setLimits(size_t maxSteps, size_t maxBytes);
 
+    // A copy of source made in an object a dropped step held, so its buffers are used again
+    // instead of allocated; an ordinary copy when none is spare.
+    template <typename T>
+    T copyOf(const T& source);
+    // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows;
+    // each counts `share` bytes, or what it holds when share is 0.
+    template <typename T>
+    void recycle(std::vector<T>& objects, size_t share = 0);
+    // The objects the step holds; `bytes`, when known, is what the step was counted at.
+    void recycle(HistoryStep& step, size_t bytes = 0);
+    size_t spareBytes() const { return spareBytes_; }
+
     // Names the content at the position: two equal marks stand for the same content. A step
     // keeps its mark while it is in the history; a dropped step's mark never comes back, and
     // the state left at the bottom when old steps go keeps the mark of the last one dropped.
@@ -116,6 +140,13 @@ private:
     void trim();
     uint64_t nextMark() { return ++lastMark_; }
 
+    void dropSpares();
+    // A spare object with the bytes it held when it was kept.
+    template <typename T>
+    using Spare = std::pair<T, size_t>;
+    template <typename T>
+    std::vector<Spare<T>>& spares();
+
     std::deque<HistoryStep> steps_;
     std::deque<size_t> stepBytes_;
     std::deque<uint64_t> stepMarks_;
@@ -126,4 +157,9 @@ private:
     size_t bytes_ = 0;
     size_t maxSteps_ = kMaxSteps;
     size_t maxBytes_ = kMaxBytes;
+    std::vector<Spare<Brush>> spareBrushes_;
+    std::vector<Spare<Mesh>> spareMeshes_;
+    std::vector<Spare<Patch>> sparePatches_;
+    std::vector<Spare<Entity>> spareEntities_;
+    size_t spareBytes_ = 0;
 };

@@ -76,15 +76,19 @@ void Selection::clearAll() {
 
 void Selection::clearFaces() {
     for (Entity& e : document.entities)
-        for (Brush& b : e.brushes)
+        for (Brush& b : e.brushes) {
             for (Face& f : b.faces) f.selected = 0;
+            b.faceFlagged = 0;
+        }
     document.touchSelection();
 }
 
 void Selection::facesFromBrushes() {
     for (Entity& e : document.entities)
-        for (Brush& b : e.brushes)
+        for (Brush& b : e.brushes) {
             for (Face& f : b.faces) f.selected = b.selected;
+            b.faceFlagged = b.selected;
+        }
     clearObjectFlags();
 }
 

@@ -35,7 +35,7 @@ void copyParameters(TextureInfo& destination, const TextureInfo& source) {
     destination.textureName = kept.textureName;
 }
 
-void selectFace(Selection& selection, Face* face, const Modifiers& modifiers) {
+void selectFace(Selection& selection, Brush* brush, Face* face, const Modifiers& modifiers) {
     if (!face) {
         if (!modifiers.shift && !modifiers.ctrl) selection.clearFaces();
         return;
@@ -43,10 +43,14 @@ void selectFace(Selection& selection, Face* face, const Modifiers& modifiers) {
     switch (clickRule(face->selected != 0, modifiers)) {
     case ClickOutcome::Unchanged: break;
     case ClickOutcome::Deselect: face->selected = 0; break;
-    case ClickOutcome::Add: face->selected = 1; break;
+    case ClickOutcome::Add:
+        face->selected = 1;
+        brush->faceFlagged = 1;
+        break;
     case ClickOutcome::Replace:
         selection.clearFaces();
         face->selected = 1;
+        brush->faceFlagged = 1;
         break;
     }
 }
@@ -116,7 +120,7 @@ void textureModeClick(Selection& selection, const PickResult& pick, TextureInfo&
         if (face) copyParameters(settings, face->texture);
         break;
     case TextureOp::SelectFace:
-        selectFace(selection, face, click.modifiers);
+        selectFace(selection, brush, face, click.modifiers);
         break;
     case TextureOp::ApplyOrientation:
         if (face) {

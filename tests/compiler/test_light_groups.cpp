@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "compiler/CsgStage.h"
 #include "compiler/LightingGeometry.h"
@@ -135,6 +136,49 @@ TEST(LightmapGroups, MasksFromFaceSpansEqualTheTestOfEveryFace) {
     EXPECT_GT(covered, 10000u);
 }
 
+// Every point of each face against every edge of the other, as the edge test is defined.
+bool touchReference(const Face& f, const Face& g) {
+    auto onEdges = [](const Face& points, const Face& edges) {
+        const size_t n = edges.points.size();
+        for (const Vector3& p : points.points)
+            for (size_t i = 0; i < n; ++i)
+                if (point_on_edge(edges.points[i], edges.points[(i + 1) % n], p)) return true;
+        return false;
+    };
+    return onEdges(g, f) || onEdges(f, g);
+}
+
+Face square(const Vector3& lo, float side) {
+    Face f;
+    f.normal = {0, 0, 1};
+    f.points = {lo, lo + Vector3{side, 0, 0}, lo + Vector3{side, side, 0}, lo + Vector3{0, side, 0}};
+    return f;
+}
+
+TEST(LightmapGroups, EdgeTestAnswersAsEveryPointAgainstEveryEdge) {
+    // Gaps around the end distance and the edge box growth (0.01), near the origin and far out
+    // where coordinates round coarsely; squares side by side, corner to corner and nested.
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> jitter(-0.03f, 0.03f);
+    size_t touching = 0, apart = 0;
+    for (float base : {0.0f, 3000.0f, 60000.0f})
+        for (float gap : {0.0f, 0.004f, 0.0099f, 0.0101f, 0.019f, 0.021f, 0.05f, 1.0f})
+            for (int layout = 0; layout < 3; ++layout)
+                for (int k = 0; k < 20; ++k) {
+                    const Vector3 lo{base, base, 0};
+                    const Face f = square(lo, 64);
+                    Vector3 at = layout == 0   ? lo + Vector3{64 + gap, jitter(rng) * 300, 0}
+                                 : layout == 1 ? lo + Vector3{64 + gap, 64 + gap + jitter(rng), 0}
+                                               : lo + Vector3{gap + 10, 10 + jitter(rng), 0};
+                    const Face g = square(at + Vector3{jitter(rng) * (k % 2), 0, 0}, layout == 2 ? 20.0f : 32.0f);
+                    const bool expected = touchReference(f, g);
+                    ASSERT_EQ(faces_touch(f, g), expected) << base << " " << gap << " " << layout << " " << k;
+                    (expected ? touching : apart)++;
+                }
+    EXPECT_GT(touching, 50u);
+    EXPECT_GT(apart, 50u);
+}
+
 // The flood fill as a plain recursion over the voxel cells, the order the work list must keep.
 void recursiveFlood(Face* f, const VoxelGrid& grid, std::vector<Face*>& out) {
     int lo[3], hi[3];
@@ -169,31 +213,57 @@ MapDocument tiledFloor(int n, unsigned seed) {
     return mapOf(std::move(tiles));
 }
 
-TEST(LightmapGroups, WorkListFloodVisitsInTheRecursiveOrder) {
-    MapDocument doc = tiledFloor(24, 3);
-    Prepared prepared(doc);
-    LightingWorkspace ws;
-    gather_face_groups(ws, prepared.voxels, doc);
+// Rooms cut by the CSG stage, with detail brushes across their floors: many planes, faces listed
+// in several cells, and detail faces among the candidates.
+MapDocument roomsWithDetail() {
+    MapDocument doc = testmap::rooms(200, 11);
+    for (int i = 0; i < 6; ++i)
+        doc.world().brushes.push_back(
+            testmap::box({i * 300.0f, 40, 0}, {i * 300.0f + 90, 400, 48}, "ahsap/kasa", true));
+    mark_world_brushes(doc);
+    run_csg(doc);
+    return doc;
+}
 
-    // The reference: the same gathering with the recursion.
-    for (Entity& e : doc.entities)
-        for (Brush& b : e.brushes)
-            for (Face& f : b.faces) f.groupVisited = 0;
-    std::vector<std::vector<Face*>> expected;
-    for (Brush& b : doc.world().brushes)
-        for (Face& f : b.faces) {
-            if (f.groupVisited) continue;
-            f.groupVisited = 1;
-            expected.push_back({&f});
-            recursiveFlood(&f, prepared.voxels, expected.back());
+TEST(LightmapGroups, FloodVisitsInTheRecursiveOrderOnAnyNumberOfThreads) {
+    struct Case {
+        const char* name;
+        MapDocument doc;
+        size_t largest;  // faces in the largest group
+    } cases[] = {{"tiled floor", tiledFloor(24, 3), 24u * 24u}, {"rooms", roomsWithDetail(), 0}};
+    for (Case& c : cases) {
+        Prepared prepared(c.doc);
+        // The reference: the gathering as a recursion, detail faces left out.
+        for (Entity& e : c.doc.entities)
+            for (Brush& b : e.brushes)
+                for (Face& f : b.faces) f.groupVisited = 0;
+        std::vector<std::vector<Face*>> expected;
+        size_t detailFaces = 0;
+        for (Entity& e : c.doc.entities)
+            for (Brush& b : e.brushes)
+                for (Face& f : b.faces) {
+                    if (f.texture.isDetail()) ++detailFaces;
+                    if (f.groupVisited || f.texture.isDetail()) continue;
+                    f.groupVisited = 1;
+                    expected.push_back({&f});
+                    recursiveFlood(&f, prepared.voxels, expected.back());
+                }
+        size_t largest = 0, joined = 0;
+        for (const auto& g : expected) {
+            largest = std::max(largest, g.size());
+            joined += g.size() > 1;
         }
-    ASSERT_EQ(ws.groups.size(), expected.size());
-    size_t largest = 0;
-    for (size_t g = 0; g < expected.size(); ++g) {
-        ASSERT_EQ(ws.groups[g].faces, expected[g]) << "group " << g;
-        largest = std::max(largest, expected[g].size());
+        if (c.largest) EXPECT_EQ(largest, c.largest) << c.name;
+        EXPECT_GT(joined, 10u) << c.name;  // the case has groups of several faces to order
+        if (c.largest == 0) EXPECT_GT(detailFaces, 0u) << c.name;
+        for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            LightingWorkspace ws;
+            gather_face_groups(ws, prepared.voxels, c.doc, threads);
+            ASSERT_EQ(ws.groups.size(), expected.size());
+            for (size_t g = 0; g < expected.size(); ++g) ASSERT_EQ(ws.groups[g].faces, expected[g]) << "group " << g;
+        }
     }
-    EXPECT_EQ(largest, 24u * 24u);  // the floor's top is one group
 }
 
 TEST(LightmapGroups, FloorOfThousandsOfFacesIsOneGroup) {
