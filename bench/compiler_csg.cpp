@@ -54,18 +54,59 @@ void BM_DumpToVoxelGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DumpToVoxelGrid)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// {world brushes, threads}
 void BM_CsgOnly(benchmark::State& state) {
     MapDocument source = testmap::rooms(static_cast<int>(state.range(0)), 17);
     mark_world_brushes(source);
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    MapDocument doc;
     for (auto _ : state) {
         state.PauseTiming();
-        MapDocument doc = source;
+        doc = source;
         state.ResumeTiming();
-        run_csg(doc);
+        run_csg(doc, threads);
         benchmark::DoNotOptimize(doc.entities[0].brushes.size());
+        state.PauseTiming();
+        doc = MapDocument();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CsgOnly)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CsgOnly)
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Args({16000, 1})
+    ->Args({3500, 1})
+    ->Args({3500, 4})
+    ->Args({3500, 8})
+    ->Args({3500, 15})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The three steps one by one on the 3,500-brush map, on 1 and 8 threads, so the slowest shows.
+template <void (*Step)(std::vector<Brush>&, unsigned)>
+void BM_CsgStep(benchmark::State& state) {
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    MapDocument source = testmap::rooms(3500, 23, true);
+    mark_world_brushes(source);
+    std::vector<Brush>& world = source.entities[0].brushes;
+    // Each step starts from the brushes the steps before it leave.
+    if (Step != csg_subtract_brushes) csg_subtract_brushes(world);
+    if (Step == csg_fix_t_junctions) csg_remove_back_to_back(world);
+    std::vector<Brush> brushes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        brushes = world;
+        state.ResumeTiming();
+        Step(brushes, threads);
+        benchmark::DoNotOptimize(brushes.size());
+        state.PauseTiming();
+        brushes.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_CsgStep, csg_subtract_brushes)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_CsgStep, csg_remove_back_to_back)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_CsgStep, csg_fix_t_junctions)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
-#include "compiler/ShadowGrid.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace {
@@ -127,62 +126,6 @@ void BM_RayGridSlopedSlab(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_RayGridSlopedSlab)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// Shadow tests side by side: segment_clear on the ray grid and the packed shadow test the lighting
-// uses, on the same segments of a real-sized map (3,500 world brushes after CSG): from points around
-// surfaces to surface points, 20 to 600 units long. One thread: the rate is per core.
-struct ShadowScene {
-    MapDocument doc = testmap::rooms(3500, 29);
-    RayGrid grid;
-    std::vector<std::pair<Vector3, Vector3>> segments;
-    double meanLength = 0.0;
-    ShadowScene() {
-        mark_world_brushes(doc);
-        run_csg(doc);
-        number_faces(doc);
-        CompileLog log;
-        build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log);
-        std::mt19937 rng(3);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
-        std::exponential_distribution<float> reach(1.0f / 110.0f);
-        while (segments.size() < 200000) {
-            const Face& f = *grid.faces[rng() % grid.faces.size()];
-            if (f.points.size() < 3) continue;
-            float a = unit(rng), b = unit(rng);
-            if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
-            const Vector3 p = f.points[0] + (f.points[1] - f.points[0]) * a + (f.points[2] - f.points[0]) * b;
-            const float r = std::min(600.0f, 20.0f + reach(rng));
-            const Vector3 from = p + normalized(f.normal + Vector3{sym(rng), sym(rng), sym(rng)}) * r;
-            segments.push_back({from, p + f.normal * 0.01f});
-            meanLength += r;
-        }
-        meanLength /= static_cast<double>(segments.size());
-    }
-};
-
-ShadowScene& shadowScene() {
-    static ShadowScene scene;
-    return scene;
-}
-
-void BM_ShadowTests(benchmark::State& state) {
-    ShadowScene& scene = shadowScene();
-    ShadowGrid packed(scene.grid);
-    const bool usePacked = state.range(0) == 1;
-    if (usePacked) packed.pack();
-    size_t i = 0, clear = 0;
-    for (auto _ : state) {
-        const auto& [from, to] = scene.segments[i++ % scene.segments.size()];
-        clear += usePacked ? packed.segmentClear(from, to, kNoGroup) : segment_clear(scene.grid, from, to, kNoGroup);
-    }
-    benchmark::DoNotOptimize(clear);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.SetLabel(usePacked ? "packed shadow test" : "ray grid");
-    state.counters["clear_share"] = static_cast<double>(clear) / static_cast<double>(state.iterations());
-    state.counters["mean_length"] = scene.meanLength;
-    state.counters["packed_MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_ShadowTests)->Arg(0)->Arg(1);
 
 }  // namespace
 

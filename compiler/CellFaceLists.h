@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 #include "core/Face.h"
 
@@ -28,6 +29,11 @@ public:
     std::span<const uint32_t> cellIds(size_t cell) const {
         if (cell + 1 >= start_.size()) return {};
         return {ids_.data() + start_[cell], ids_.data() + start_[cell + 1]};
+    }
+    // Where the cell's list lies among all entries, for arrays kept beside them: [first, second).
+    std::pair<size_t, size_t> entryRange(size_t cell) const {
+        if (cell + 1 >= start_.size()) return {0, 0};
+        return {start_[cell], start_[cell + 1]};
     }
     // Every registered face; its index is its registration number.
     const std::vector<Face*>& faces() const { return faces_; }

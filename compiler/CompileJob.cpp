@@ -64,10 +64,10 @@ bool CompileJob::run() {
     removeOldParts(parts, log);
 
     mark_world_brushes(c.document);
-    dump_brushes(c.document, c.paths.brs, log, &c.parts);
+    dump_brushes(c.document, c.paths.brs, log, &c.parts, c.threads);
 
     log_progress(log, "Starting CSG...");
-    run_csg(c.document);
+    run_csg(c.document, c.threads);
     log_progress(log, "Done CSG...");
 
     log_progress(log, "Starting BSP...");

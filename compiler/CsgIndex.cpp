@@ -51,7 +51,6 @@ void CsgIndex::insert(uint32_t id, const Bounds& box) {
     if (id >= boxes_.size()) {
         boxes_.resize(id + 1);
         alive_.resize(id + 1, 0);
-        seen_.resize(id + 1, 0);
     }
     boxes_[id] = box;
     alive_[id] = 1;
@@ -80,35 +79,36 @@ bool CsgIndex::mayOverlap(uint32_t id, const Bounds& box, float margin) const {
     return true;
 }
 
-void CsgIndex::take(uint32_t id, const Bounds& box, float margin, std::vector<uint32_t>& out) {
-    if (!alive_[id] || seen_[id] == stamp_) return;
-    seen_[id] = stamp_;
+void CsgIndex::take(uint32_t id, const Bounds& box, float margin, std::vector<uint32_t>& out, Marks& marks) const {
+    if (!alive_[id] || marks.seen[id] == marks.stamp) return;
+    marks.seen[id] = marks.stamp;
     if (mayOverlap(id, box, margin)) out.push_back(id);
 }
 
-void CsgIndex::query(const Bounds& box, float margin, std::vector<uint32_t>& out) {
+void CsgIndex::query(const Bounds& box, float margin, std::vector<uint32_t>& out, Marks& marks) const {
     out.clear();
-    if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
+    if (marks.seen.size() < alive_.size()) marks.seen.resize(alive_.size(), 0);
+    if (++marks.stamp == 0) {
+        std::fill(marks.seen.begin(), marks.seen.end(), 0);
+        marks.stamp = 1;
     }
     long long lo[3], hi[3];
     bool inGrid = cellSpan(box, margin, lo, hi);
     if (!inGrid || (hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > kMaxQueryCells) {
         // A huge or odd box: every live brush is a candidate.
         for (uint32_t id = 0; id < alive_.size(); ++id)
-            if (alive_[id] && seen_[id] != stamp_) {
-                seen_[id] = stamp_;
+            if (alive_[id] && marks.seen[id] != marks.stamp) {
+                marks.seen[id] = marks.stamp;
                 if (!inGrid || mayOverlap(id, box, margin)) out.push_back(id);
             }
         return;
     }
-    for (uint32_t id : large_) take(id, box, margin, out);
+    for (uint32_t id : large_) take(id, box, margin, out, marks);
     for (long long x = lo[0]; x <= hi[0]; ++x)
         for (long long y = lo[1]; y <= hi[1]; ++y)
             for (long long z = lo[2]; z <= hi[2]; ++z) {
                 auto it = cells_.find(key(x, y, z));
                 if (it == cells_.end()) continue;
-                for (uint32_t id : it->second) take(id, box, margin, out);
+                for (uint32_t id : it->second) take(id, box, margin, out, marks);
             }
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "compiler/CsgIndex.h"
+#include "compiler/CsgPairRunner.h"
 #include "compiler/LevelText.h"
+#include "compiler/LightingParallel.h"
 #include "core/BrushGeometry.h"
 
 using namespace csg;
@@ -37,15 +40,13 @@ const char* const kTooManyVertices =
 const char* const kBadVertexList =
     "HOLY FUCK!!!. [Bu problemi Tolvan'a ilet]: Vertex buffer populated badly in vertex listing of brushes\n";
 
-// One brush of the dump; false when the dump must end here.
-bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
+// One brush of the dump, without its number and owner lines; the error that ends the dump here,
+// or null. The text then holds what was written before the error.
+const char* dumpBrush(const Brush& b, PartText& part) {
     std::vector<Vector3> vertices;
     for (const Face& f : b.faces) {
         for (const Vector3& p : f.points) {
-            if (vertices.size() >= kMaxDumpVertices) {
-                log_error(log, "%s", kTooManyVertices);
-                return false;
-            }
+            if (vertices.size() >= kMaxDumpVertices) return kTooManyVertices;
             if (findVertex(vertices, p) < 0) vertices.push_back(p);
         }
     }
@@ -57,33 +58,43 @@ bool dumpBrush(const Brush& b, PartText& part, CompileLog& log) {
         part.line("NumVerts: %d", static_cast<int>(f.points.size()));
         for (const Vector3& p : f.points) {
             int index = findVertex(vertices, p);
-            if (index < 0) {
-                log_error(log, "%s", kBadVertexList);
-                return false;
-            }
+            if (index < 0) return kBadVertexList;
             part.line("V: %d", index);
         }
     }
-    return true;
+    return nullptr;
 }
+
+struct DumpedBrush {
+    PartText text;
+    const char* error = nullptr;
+};
 }  // namespace
 
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts) {
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
+                  unsigned threads) {
+    std::vector<std::pair<const Brush*, int>> brushes;  // with the owner's number
+    for (size_t owner = 0; owner < document.entities.size(); ++owner)
+        for (const Brush& b : document.entities[owner].brushes) brushes.push_back({&b, static_cast<int>(owner)});
+    // Each brush's text on its own; the dump then takes them in order up to the first error.
+    std::vector<DumpedBrush> dumped(brushes.size());
+    parallel_items(threads, brushes.size(), [&](size_t i, unsigned) {
+        dumped[i].error = dumpBrush(*brushes[i].first, dumped[i].text);
+    });
     PartText part;
     size_t total = 0;
-    for (const Entity& e : document.entities) total += e.brushes.size();
-    part.reserve(total * 1024);
-    part.line("BRUSHES: %d", static_cast<int>(total));
-    int number = 0;
+    for (const DumpedBrush& d : dumped) total += d.text.text().size() + 32;
+    part.reserve(total + 32);
+    part.line("BRUSHES: %d", static_cast<int>(brushes.size()));
     bool complete = true;
-    for (size_t owner = 0; owner < document.entities.size() && complete; ++owner) {
-        for (const Brush& b : document.entities[owner].brushes) {
-            part.line("BRUSH: %d", number++);
-            part.line("OWNER: %d", static_cast<int>(owner));
-            if (!dumpBrush(b, part, log)) {
-                complete = false;  // the part keeps what was written so far
-                break;
-            }
+    for (size_t i = 0; i < brushes.size(); ++i) {
+        part.line("BRUSH: %d", static_cast<int>(i));
+        part.line("OWNER: %d", brushes[i].second);
+        part.append(dumped[i].text.text());
+        if (dumped[i].error) {
+            log_error(log, "%s", dumped[i].error);
+            complete = false;  // the part keeps what was written so far
+            break;
         }
     }
     if (!part.save(path, parts)) {
@@ -264,13 +275,14 @@ bool insideBox(const Bounds& piece, const Bounds& whole) {
 }
 }  // namespace
 
-void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
+namespace {
+// The parts of b outside a, appended to fragments.
+void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& fragments) {
     Brush rest = b;
     Bounds whole;
     whole.reset(Bounds::kBrushEmpty);
     for (const Face& f : b.faces)
         for (const Vector3& p : f.points) whole.add(p);
-    b.destroy();
     for (const Face& f : a.faces) {
         if (f.points.size() < 3) continue;
         if (length(cross(f.points[1] - f.points[0], f.points[2] - f.points[0])) < kDegenerateCut) continue;
@@ -287,6 +299,12 @@ void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
         if (rest.faces.empty()) break;
     }
     // What is left of `rest` lies inside A and is dropped.
+}
+}  // namespace
+
+void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments) {
+    piecesOutsideBrush(a, b, fragments);
+    b.destroy();
 }
 
 namespace {
@@ -318,14 +336,15 @@ bool removeCoveredFaces(std::vector<Brush>& brushes, size_t xi, size_t yi) {
 // clean-up on the same faces gives the same faces.
 class CleanFacesOnce {
 public:
-    explicit CleanFacesOnce(size_t brushes) : settled_(brushes, 0) {}
+    CleanFacesOnce(size_t brushes, unsigned workers) : settled_(brushes, 0), scratch_(workers) {}
     void touched(size_t brush) { settled_[brush] = 0; }
-    void clean(Brush& brush, size_t index) {
+    void clean(Brush& brush, size_t index, unsigned worker) {
         if (settled_[index]) return;
-        snapshot(brush, before_);
+        Scratch& s = scratch_[worker];
+        snapshot(brush, s.before);
         brush.cleanFaces();
-        snapshot(brush, after_);
-        settled_[index] = before_ == after_;
+        snapshot(brush, s.after);
+        settled_[index] = s.before == s.after;
     }
 
 private:
@@ -344,8 +363,11 @@ private:
             for (const Vector3& p : f.points) put(p);
         }
     }
-    std::vector<uint8_t> settled_;
-    std::vector<uint32_t> before_, after_;
+    struct alignas(64) Scratch {
+        std::vector<uint32_t> before, after;
+    };
+    std::vector<uint8_t> settled_;  // by brush: each written only by the pair holding the brush
+    std::vector<Scratch> scratch_;  // by worker
 };
 }  // namespace
 
@@ -409,23 +431,137 @@ void removeEmptyBrushes(std::vector<Brush>& brushes, std::set<size_t>& empty, st
     }
 }
 
-// Visits every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The
-// brush bounds do not change during steps 2 and 3.
-template <typename PairWork>
-void forEachNeighbourPair(std::vector<Brush>& brushes, PairWork work) {
+// One thread's state for index queries, on a cache line of its own.
+struct alignas(64) QueryScratch {
+    CsgIndex::Marks marks;
+    std::vector<uint32_t> found;
+};
+
+// Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
+// bounds do not change during steps 2 and 3, so both take the same pairs.
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
-    std::vector<uint32_t> found;
-    for (size_t x = 0; x < brushes.size(); ++x) {
-        index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found);
+    std::vector<std::vector<BrushPair>> rows(brushes.size());
+    std::vector<QueryScratch> scratch(std::max(threads, 1u));
+    parallel_items(threads, brushes.size(), [&](size_t x, unsigned worker) {
+        std::vector<uint32_t>& found = scratch[worker].found;
+        index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found, scratch[worker].marks);
         std::sort(found.begin(), found.end());
         for (uint32_t y : found)
-            if (y >= x && csg_neighbours(brushes[x], brushes[y])) work(x, y);
-    }
+            if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
+    });
+    std::vector<BrushPair> pairs;
+    for (const std::vector<BrushPair>& row : rows) pairs.insert(pairs.end(), row.begin(), row.end());
+    return pairs;
+}
+
+void removeBackToBack(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
+        if (removeCoveredFaces(brushes, x, y)) {
+            cleaner.touched(x);
+            cleaner.touched(y);
+        }
+        cleaner.clean(brushes[x], x, worker);
+        cleaner.clean(brushes[y], y, worker);
+    });
+}
+
+void fixTJunctions(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    // Step 3 adds points but never faces, so every brush's face boxes are made once.
+    std::vector<FaceBoxes> boxes(brushes.size());
+    parallel_items(threads, brushes.size(), [&](size_t i, unsigned) { boxes[i] = boxesOf(brushes[i]); });
+    run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
+        const size_t x = pairs[k].x, y = pairs[k].y;
+        fixPair(brushes, x, y, boxes[x], boxes[y]);
+    });
 }
 }  // namespace
 
-void csg_subtract_brushes(std::vector<Brush>& brushes) {
+namespace {
+// Step 1 on the brushes as the world holds them before it starts, worked out ahead on all cores.
+// Such a brush is never changed, only removed, so its result with a given cutter holds whenever the
+// scan comes to that pair. A brush is almost always removed by the first earlier cutter that takes
+// it and is still whole by then, so each brush is tried against those in order up to that one.
+// Pairs the scan asks for beyond these, and pairs with a fragment, are left to the scan: they are
+// few and mostly cheap.
+class CutsAhead {
+public:
+    struct Cut {
+        uint32_t cutter;
+        bool taken;
+        std::vector<Brush> fragments;
+    };
+
+    CutsAhead(const std::vector<Brush>& brushes, const CsgIndex& index, unsigned threads) : cuts_(brushes.size()) {
+        std::vector<QueryScratch> scratch(std::max(threads, 1u));
+        parallel_items(threads, brushes.size(), [&](size_t b, unsigned worker) {
+            if (!brushes[b].target || brushes[b].faces.empty()) return;
+            std::vector<uint32_t>& found = scratch[worker].found;
+            index.query(brushes[b].bounds, 0.0f, found, scratch[worker].marks);
+            std::sort(found.begin(), found.end());
+            for (uint32_t a : found) {
+                if (a >= b || !brushes[a].cutter) continue;
+                cuts_[b].push_back({a, false, {}});
+                if (cuts_[b].size() == kMaxCuttersAhead) break;
+            }
+        });
+        std::vector<uint32_t> targets;
+        for (uint32_t b = 0; b < brushes.size(); ++b)
+            if (!cuts_[b].empty()) targets.push_back(b);
+        // The test alone on every pair; then, in brush order, which brushes are still whole when
+        // their turn as a cutter comes: those no earlier whole cutter takes.
+        parallel_items(threads, targets.size(), [&](size_t k, unsigned) {
+            const uint32_t b = targets[k];
+            for (Cut& cut : cuts_[b]) cut.taken = csg_subtract_candidate(brushes[cut.cutter], brushes[b]);
+        });
+        std::vector<uint8_t> whole(brushes.size(), 1);
+        for (uint32_t b : targets) {
+            std::vector<Cut>& list = cuts_[b];
+            size_t kept = 0;
+            for (size_t c = 0; c < list.size(); ++c) {
+                if (!whole[list[c].cutter]) continue;
+                if (kept != c) list[kept] = std::move(list[c]);
+                if (list[kept++].taken) {
+                    whole[b] = 0;
+                    break;
+                }
+            }
+            list.resize(kept);
+        }
+        // The pieces for the cutter that takes each brush.
+        parallel_items(threads, targets.size(), [&](size_t k, unsigned) {
+            const uint32_t b = targets[k];
+            if (whole[b]) return;
+            Cut& last = cuts_[b].back();
+            piecesOutsideBrush(brushes[last.cutter], brushes[b], last.fragments);
+        });
+    }
+
+    // The worked-out pair of two unchanged brushes, or null.
+    Cut* find(uint32_t cutter, uint32_t target) {
+        if (target >= cuts_.size()) return nullptr;
+        std::vector<Cut>& list = cuts_[target];
+        auto it = std::lower_bound(list.begin(), list.end(), cutter,
+                                   [](const Cut& c, uint32_t a) { return c.cutter < a; });
+        return it != list.end() && it->cutter == cutter ? &*it : nullptr;
+    }
+    // Once a brush is cut, its other pairs are never asked for.
+    void drop(uint32_t target) {
+        if (target < cuts_.size()) std::vector<Cut>().swap(cuts_[target]);
+    }
+
+private:
+    // Only the first cutters of each brush are tried ahead, so a pile of brushes all overlapping
+    // each other costs no more memory than a brush count's worth.
+    static constexpr size_t kMaxCuttersAhead = 32;
+    std::vector<std::vector<Cut>> cuts_;  // by target, sorted by cutter
+};
+}  // namespace
+
+void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     std::vector<uint32_t> idAt(brushes.size());
     std::vector<size_t> indexOf(brushes.size());
@@ -436,6 +572,7 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
         if (brushes[i].faces.empty()) empty.insert(i);
         else index.insert(i, brushes[i].bounds);
     }
+    std::unique_ptr<CutsAhead> ahead = threads > 1 ? std::make_unique<CutsAhead>(brushes, index, threads) : nullptr;
     std::vector<uint32_t> found;
     std::vector<size_t> later;
     for (size_t i = 0; i < brushes.size(); ++i) {
@@ -451,8 +588,16 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
         std::sort(later.begin(), later.end());
         std::vector<Brush> fragments;
         for (size_t j : later) {
-            if (!csg_subtract_candidate(a, brushes[j])) continue;
-            csg_subtract(a, brushes[j], fragments);
+            CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
+            if (cut) {
+                if (!cut->taken) continue;
+                for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
+                brushes[j].destroy();
+                ahead->drop(idAt[j]);
+            } else {
+                if (!csg_subtract_candidate(a, brushes[j])) continue;
+                csg_subtract(a, brushes[j], fragments);
+            }
             index.remove(idAt[j]);
             empty.insert(j);
         }
@@ -467,30 +612,20 @@ void csg_subtract_brushes(std::vector<Brush>& brushes) {
     }
 }
 
-void csg_remove_back_to_back(std::vector<Brush>& brushes) {
-    CleanFacesOnce cleaner(brushes.size());
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) {
-        if (removeCoveredFaces(brushes, x, y)) {
-            cleaner.touched(x);
-            cleaner.touched(y);
-        }
-        cleaner.clean(brushes[x], x);
-        cleaner.clean(brushes[y], y);
-    });
+void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
+    removeBackToBack(brushes, neighbourPairs(brushes, threads), threads);
 }
 
-void csg_fix_t_junctions(std::vector<Brush>& brushes) {
-    // Step 3 adds points but never faces, so every brush's face boxes are made once.
-    std::vector<FaceBoxes> boxes(brushes.size());
-    for (size_t i = 0; i < brushes.size(); ++i) boxes[i] = boxesOf(brushes[i]);
-    forEachNeighbourPair(brushes, [&](size_t x, size_t y) { fixPair(brushes, x, y, boxes[x], boxes[y]); });
+void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads) {
+    fixTJunctions(brushes, neighbourPairs(brushes, threads), threads);
 }
 
-bool run_csg(MapDocument& document) {
+bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
-    csg_subtract_brushes(world);
-    csg_remove_back_to_back(world);
-    csg_fix_t_junctions(world);
+    csg_subtract_brushes(world, threads);
+    const std::vector<BrushPair> pairs = neighbourPairs(world, threads);
+    removeBackToBack(world, pairs, threads);
+    fixTJunctions(world, pairs, threads);
     return true;
 }

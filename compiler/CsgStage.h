@@ -26,18 +26,21 @@ constexpr size_t kMaxDumpVertices = 200;
 // Sets both the cutter and the target flag of every brush to whether its entity's "classname"
 // is exactly "worldspawn".
 void mark_world_brushes(MapDocument& document);
-// Writes the "brs" part: every brush as a vertex list and faces indexing it.
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
+// Writes the "brs" part: every brush as a vertex list and faces indexing it. Any thread count
+// gives the same bytes.
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr,
+                  unsigned threads = 1);
 // The three steps on the world entity (the first entity): brush subtraction, removal of
 // back-to-back faces, T-junction fixing. Candidate pairs come from a spatial index of brush
-// bounds and are visited in the same order as a scan of all pairs.
-bool run_csg(MapDocument& document);
+// bounds and are visited in the same order as a scan of all pairs. Any thread count gives the
+// same brushes.
+bool run_csg(MapDocument& document, unsigned threads = 1);
 
 // The steps one by one, and the work done on one pair, so that a plain all-pairs scan can be
 // checked against the indexed one.
-void csg_subtract_brushes(std::vector<Brush>& brushes);
-void csg_remove_back_to_back(std::vector<Brush>& brushes);
-void csg_fix_t_junctions(std::vector<Brush>& brushes);
+void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads = 1);
+void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads = 1);
+void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads = 1);
 // Step 1 for one pair: B is cleared and its parts outside A are appended to fragments.
 void csg_subtract(const Brush& a, Brush& b, std::vector<Brush>& fragments);
 // Step 2 for one pair (x may be y), including the face clean-up that follows it.

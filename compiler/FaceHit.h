@@ -4,6 +4,22 @@
 
 constexpr float kInsideEdgeTolerance = 0.00001f;
 
+// Whether the ray along d stays inside the edge plane with (unnormalised) normal c, within the
+// tolerance: dot(normalized(c), d) <= kInsideEdgeTolerance. Most edges are decided without the
+// square root: dot(c, d) is within three float steps of |c| of its exact value, and the normalised
+// dot within a few steps of 1 of its own, so a dot(c, d) of zero or less always keeps the ray
+// inside, and one beyond 1.1 tolerance * |c| never does. Tiny, huge or not finite normals, and the
+// band between, take the normalised test itself.
+inline bool inside_edge(const Vector3& c, const Vector3& d) {
+    const float s = dot(c, d), q = dot(c, c);
+    if (q >= 1e-20f && q <= 1e30f) {
+        if (s <= 0.0f) return true;
+        constexpr double kDecided = 1.1 * kInsideEdgeTolerance;
+        if (static_cast<double>(s) * s > kDecided * kDecided * q) return false;
+    }
+    return !(dot(normalized(c), d) > kInsideEdgeTolerance);
+}
+
 // The shadow test's one-sided hit of the ray from `from` along unit d, closer than `limit` less one
 // unit: the face must face the start point and the hit point must lie inside every edge (within
 // the tolerance). Every shadow structure calls this one test, so they all answer alike.
@@ -15,9 +31,7 @@ inline bool face_blocks(const Vector3& n, const Vector3* pts, size_t count, cons
     if (!(facing > 0.0f) || !(height > 0.0f)) return false;
     const float t = height / facing;
     if (!(t >= 0.0f) || !(t + 1.0f <= limit)) return false;
-    for (size_t i = 0; i < count; ++i) {
-        const Vector3 side = normalized(cross(pts[i] - from, pts[(i + 1) % count] - from));
-        if (dot(side, d) > kInsideEdgeTolerance) return false;
-    }
+    for (size_t i = 0; i < count; ++i)
+        if (!inside_edge(cross(pts[i] - from, pts[(i + 1) % count] - from), d)) return false;
     return true;
 }

@@ -41,10 +41,18 @@ bool StreamedFile::commit() {
 }
 
 bool LevParts::save(const std::string& path, std::string bytes) {
+    std::vector<std::string> pieces;
+    pieces.push_back(std::move(bytes));
+    return save(path, std::move(pieces));
+}
+
+bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
     StreamedFile file(path);
-    if (!file.write(bytes) || !file.commit()) return false;
+    for (const std::string& piece : pieces)
+        if (!file.write(piece)) return false;
+    if (!file.commit()) return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    held_[path] = std::move(bytes);
+    held_[path] = std::move(pieces);
     return true;
 }
 
@@ -84,7 +92,7 @@ bool LevParts::join(const std::string& levPath, const std::vector<std::string>& 
         if (!ok) break;
         auto held = held_.find(part);
         if (held != held_.end()) {
-            ok = lev.write(held->second);
+            for (const std::string& piece : held->second) ok = ok && lev.write(piece);
         } else if (streamed_.count(part)) {
             // A streamed part that cannot be read back leaves the LEV unwritten rather than short.
             ok = copyFile(part, lev);

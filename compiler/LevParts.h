@@ -36,6 +36,9 @@ class LevParts {
 public:
     // Writes the part file; false when it cannot be created (the part then stays out of the LEV).
     bool save(const std::string& path, std::string bytes);
+    // The same for a part made in pieces, its bytes being the pieces one after the other: a large
+    // part then never has to be copied into one string.
+    bool save(const std::string& path, std::vector<std::string> pieces);
     // A part written to its file by its own writer.
     void streamed(const std::string& path);
     void clear();
@@ -47,6 +50,6 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::string> held_;
+    std::map<std::string, std::vector<std::string>> held_;  // the pieces of each part
     std::set<std::string> streamed_;
 };

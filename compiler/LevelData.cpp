@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kFacesPerRun = 1024;
+constexpr size_t kFacesPerRun = 256;  // small enough to share out evenly on many cores
 
 // Per-point values a face may hold fewer of than points (faces built outside addPoint).
 template <typename T>
@@ -62,8 +62,10 @@ void writePatch(PartText& out, const Patch& patch, int number, const MaterialLis
 
 }  // namespace
 
-std::string format_level_data(MapDocument& document, const MaterialList& materials, CompileLog& log,
-                              unsigned threads) {
+namespace {
+// The text in pieces, one after the other: the totals, runs of faces and the patches.
+std::vector<std::string> levelDataPieces(MapDocument& document, const MaterialList& materials, CompileLog& log,
+                                         unsigned threads) {
     std::vector<Face*> faces;
     int patches = 0;
     for (Entity& entity : document.entities) {
@@ -72,15 +74,15 @@ std::string format_level_data(MapDocument& document, const MaterialList& materia
         patches += static_cast<int>(entity.patches.size());
     }
     const int entities = static_cast<int>(document.entities.size());
-    PartText out;
-    out.line("TOTPolys: %d", static_cast<int>(faces.size()));
-    out.line("TOTPatches: %d", patches);
-    out.line("TOTEntities: %d", entities);
+    PartText head;
+    head.line("TOTPolys: %d", static_cast<int>(faces.size()));
+    head.line("TOTPatches: %d", patches);
+    head.line("TOTEntities: %d", entities);
     log_progress(log, "\tTotal Polys: %d", static_cast<int>(faces.size()));
     log_progress(log, "\tTotal Patches: %d", patches);
     log_progress(log, "\tTotal Ents: %d", entities);
 
-    // Runs of faces, each with its own text and its own error lines, joined in face order.
+    // Runs of faces, each with its own text and its own error lines, taken in face order.
     struct Run {
         PartText text;
         std::vector<std::string> errors;
@@ -98,24 +100,41 @@ std::string format_level_data(MapDocument& document, const MaterialList& materia
             writeFace(run.text, face, materials, runLog);
         }
     });
-    size_t bytes = out.text().size();
-    for (const Run& run : runs) bytes += run.text.text().size();
-    out.reserve(bytes + static_cast<size_t>(patches) * 2048);
+    std::vector<std::string> pieces;
+    pieces.reserve(runs.size() + 2);
+    pieces.push_back(head.release());
     for (Run& run : runs) {
-        out.append(run.text.text());
+        pieces.push_back(run.text.release());
         for (const std::string& line : run.errors) log.error(line);
-        run = Run();
     }
+    PartText tail;
     for (const Entity& entity : document.entities) {
         int number = 0;
-        for (const Patch& patch : entity.patches) writePatch(out, patch, number++, materials, log);
+        for (const Patch& patch : entity.patches) writePatch(tail, patch, number++, materials, log);
     }
-    return out.release();
+    pieces.push_back(tail.release());
+    return pieces;
+}
+
+std::string joined(const std::vector<std::string>& pieces) {
+    size_t bytes = 0;
+    for (const std::string& piece : pieces) bytes += piece.size();
+    std::string text;
+    text.reserve(bytes);
+    for (const std::string& piece : pieces) text += piece;
+    return text;
+}
+}  // namespace
+
+std::string format_level_data(MapDocument& document, const MaterialList& materials, CompileLog& log,
+                              unsigned threads) {
+    return joined(levelDataPieces(document, materials, log, threads));
 }
 
 bool write_level_data(MapDocument& document, const MaterialList& materials, const std::string& path,
                       CompileLog& log, unsigned threads, LevParts* parts) {
-    std::string text = format_level_data(document, materials, log, threads);
-    if (parts) return parts->save(path, std::move(text));
-    return writeFileAtomically(path, text);
+    std::vector<std::string> pieces = levelDataPieces(document, materials, log, threads);
+    // Held for the LEV as they are: the text is never copied into one string.
+    if (parts) return parts->save(path, std::move(pieces));
+    return writeFileAtomically(path, joined(pieces));
 }

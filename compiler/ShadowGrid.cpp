@@ -30,12 +30,28 @@ thread_local TestedFaces tested;
 void ShadowGrid::pack() {
     faces_.clear();
     points_.clear();
-    const std::vector<Face*>& faces = grid_->cells.faces();
-    faces_.reserve(faces.size());
-    for (const Face* f : faces) {
-        faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
-                          f->lightmapNumber});
-        points_.insert(points_.end(), f->points.begin(), f->points.end());
+    entries_.clear();
+    const CellFaceLists& cells = grid_->cells;
+    const std::vector<Face*>& faces = cells.faces();
+    // Faces numbered anew in the order the cells first list them, so that the faces of one cell and
+    // of its neighbours lie side by side.
+    constexpr uint32_t kUnseen = 0xFFFFFFFFu;
+    std::vector<uint32_t> local(faces.size(), kUnseen);
+    entries_.resize(cells.entryCount());
+    for (size_t cell = 0, count = grid_->shape.cellCount(); cell < count; ++cell) {
+        const size_t first = cells.entryRange(cell).first;
+        const auto ids = cells.cellIds(cell);
+        for (size_t k = 0; k < ids.size(); ++k) {
+            uint32_t& n = local[ids[k]];
+            if (n == kUnseen) {
+                const Face* f = faces[ids[k]];
+                n = static_cast<uint32_t>(faces_.size());
+                faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
+                                  f->lightmapNumber});
+                points_.insert(points_.end(), f->points.begin(), f->points.end());
+            }
+            entries_[first + k] = n;
+        }
     }
 }
 
@@ -44,7 +60,9 @@ bool ShadowGrid::segmentClear(const Vector3& from, const Vector3& to, int group)
     TestedFaces& marks = tested;
     marks.begin(faces_.size());
     return walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
-        for (uint32_t id : grid_->cells.cellIds(cell)) {
+        const auto [first, end] = grid_->cells.entryRange(cell);
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t id = entries_[i];
             const PackedFace& f = faces_[id];
             if (f.group == group || !marks.first(id)) continue;
             if (face_blocks(f.normal, points_.data() + f.firstPoint, f.pointCount, from, d, limit)) return true;

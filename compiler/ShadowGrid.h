@@ -21,7 +21,10 @@ public:
     bool segmentClear(const Vector3& from, const Vector3& to, int group) const;
     const RayGrid& grid() const { return *grid_; }
     bool packed() const { return !faces_.empty(); }
-    size_t memoryBytes() const { return faces_.capacity() * sizeof(PackedFace) + points_.capacity() * sizeof(Vector3); }
+    size_t memoryBytes() const {
+        return faces_.capacity() * sizeof(PackedFace) + points_.capacity() * sizeof(Vector3) +
+               entries_.capacity() * sizeof(uint32_t);
+    }
 
 private:
     struct PackedFace {
@@ -30,6 +33,7 @@ private:
         int32_t group;
     };
     const RayGrid* grid_;
-    std::vector<PackedFace> faces_;  // by registration number in the grid
+    std::vector<PackedFace> faces_;  // in the order the cells first list them
     std::vector<Vector3> points_;
+    std::vector<uint32_t> entries_;  // beside the grid's cell entries: the faces by their number here
 };

@@ -240,7 +240,9 @@ TEST_F(AutosaveTest, OnlyALockWhoseEditorIsGoneOffersRecovery) {
         shell->closeMainWindow();
         ASSERT_TRUE(shell->isShutDown());
         EXPECT_EQ(fs::exists(lock), c.running);
-        if (c.running) EXPECT_EQ(readWholeFile(lock), c.lock);
+        if (c.running) {
+            EXPECT_EQ(readWholeFile(lock), c.lock);
+        }
         letShutdownEnd();
         shell.reset();
     }

@@ -160,7 +160,9 @@ TEST_F(UnsavedChangesTest, UnsavedFollowsTheHistoryBackToTheSavedState) {
             shell->UpdateTitle();
             EXPECT_EQ(title(), "DivuDireor - " + path + (unsaved ? " *" : ""));
             // Clean means the file holds exactly this document.
-            if (!unsaved) EXPECT_EQ(globals->document.saveToText(), readWholeFile(path));
+            if (!unsaved) {
+                EXPECT_EQ(globals->document.saveToText(), readWholeFile(path));
+            }
         }
         // New asks only while something is unsaved.
         platform.messageAnswers.push_back(MessageAnswer::Cancel);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -166,17 +167,20 @@ TEST(CsgDump, EndsAtTheVertexLimitButCsgStillRuns) {
     Brush big = prism(101);  // 202 vertices
     ASSERT_EQ(big.faces.size(), 103u);
     MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8}), big, testmap::box({0, 0, 0}, {8, 8, 8})});
-    LogLines l;
     const testsupport::TempFolder folder;
     const std::string path = folder.file("limit.brs");
-    EXPECT_FALSE(dump_brushes(doc, path, l.log));
-    ASSERT_EQ(l.errors.size(), 1u);
-    EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
-    std::string text = readFile(path);
-    // The first brush is complete; the second stops after its header; the third never appears.
-    EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);
-    EXPECT_EQ(text.find("BRUSH: 2"), std::string::npos);
+    // Brushes dumped on several threads still end the dump at the first that fails, once.
+    for (unsigned threads : {1u, 8u}) {
+        LogLines l;
+        EXPECT_FALSE(dump_brushes(doc, path, l.log, nullptr, threads));
+        ASSERT_EQ(l.errors.size(), 1u);
+        EXPECT_NE(l.errors[0].find("200 den fazla vertexi var"), std::string::npos);
+        std::string text = readFile(path);
+        // The first brush is complete; the second stops after its header; the third never appears.
+        EXPECT_NE(text.find("BRUSH: 1\r\nOWNER: 0\r\n"), std::string::npos);
+        EXPECT_EQ(text.find("BRUSH: 1\r\nOWNER: 0\r\nNumVerts"), std::string::npos);
+        EXPECT_EQ(text.find("BRUSH: 2"), std::string::npos);
+    }
     csg_subtract_brushes(doc.entities[0].brushes);
     // The prism around the first box is cut into pieces outside it, and the third box (equal to
     // the first) vanishes: nothing after the first brush overlaps it.
@@ -289,48 +293,110 @@ TEST(CsgTJunctions, NeighbourCornersAreInsertedIntoLongEdges) {
         for (const Face& f : brush.faces) EXPECT_GE(f.points.size(), 3u);
 }
 
-// The indexed steps must give byte-identical results to the all-pairs scan.
+// The indexed steps, on one thread and on eight, must give byte-identical results to the
+// all-pairs scan.
 TEST(CsgOracle, IndexedStepsMatchTheAllPairsScanOnGeneratedMaps) {
     struct Case {
         int brushes;
         unsigned seed;
     } cases[] = {{60, 1}, {250, 2}, {400, 3}};
     for (const Case& c : cases) {
-        MapDocument indexed = testmap::rooms(c.brushes, c.seed);
-        mark_world_brushes(indexed);
-        MapDocument plain = indexed;
-        auto& a = indexed.entities[0].brushes;
+        MapDocument source = testmap::rooms(c.brushes, c.seed);
+        mark_world_brushes(source);
+        MapDocument plain = source;
         auto& p = plain.entities[0].brushes;
-
-        csg_subtract_brushes(a);
         oracleSubtract(p);
-        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "subtraction, seed " << c.seed;
-        EXPECT_GT(a.size(), static_cast<size_t>(c.brushes) / 2);
-
-        csg_remove_back_to_back(a);
+        const std::string subtracted = dumpText(plain);
         oraclePairs(p, csg_remove_pair);
-        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "back-to-back faces, seed " << c.seed;
-
-        csg_fix_t_junctions(a);
+        const std::string backToBack = dumpText(plain);
         oraclePairs(p, csg_fix_pair);
-        ASSERT_EQ(dumpText(indexed), dumpText(plain)) << "T-junctions, seed " << c.seed;
+        const std::string fixed = dumpText(plain);
+        for (unsigned threads : {1u, 8u}) {
+            MapDocument indexed = source;
+            auto& a = indexed.entities[0].brushes;
+            csg_subtract_brushes(a, threads);
+            ASSERT_EQ(dumpText(indexed), subtracted) << "subtraction, seed " << c.seed << ", threads " << threads;
+            EXPECT_GT(a.size(), static_cast<size_t>(c.brushes) / 2);
+            csg_remove_back_to_back(a, threads);
+            ASSERT_EQ(dumpText(indexed), backToBack) << "back-to-back faces, seed " << c.seed << ", threads " << threads;
+            csg_fix_t_junctions(a, threads);
+            ASSERT_EQ(dumpText(indexed), fixed) << "T-junctions, seed " << c.seed << ", threads " << threads;
+        }
     }
 }
 
-TEST(CsgOracle, ScrambledOrderWithEmptyAndNonCutterBrushesMatches) {
-    MapDocument indexed = testmap::rooms(120, 9);
-    mark_world_brushes(indexed);
-    auto& a = indexed.entities[0].brushes;
-    std::mt19937 rng(4);
-    std::shuffle(a.begin(), a.end(), rng);
-    a.insert(a.begin() + 5, Brush());  // faceless brushes are removed on the way
+// A pile of boxes of every size overlapping many others, some inside others so that a cut leaves
+// nothing and a brush from the end moves forward, in shuffled order with faceless, non-cutting and
+// uncut brushes: every way the scan's order can depart from the brushes' first order.
+MapDocument pileOfBoxes(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto coord = [&](int range) { return static_cast<float>(static_cast<int>(rng() % range)); };
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 160; ++i) {
+        Vector3 lo{coord(400), coord(400), coord(120)};
+        Vector3 size{8 + coord(i % 5 == 0 ? 300 : 60), 8 + coord(i % 5 == 0 ? 300 : 60), 8 + coord(80)};
+        brushes.push_back(testmap::box(lo, lo + size));
+    }
+    brushes.push_back(prism(24));
+    std::shuffle(brushes.begin(), brushes.end(), rng);
+    MapDocument doc = worldOf(std::move(brushes));
+    auto& a = doc.entities[0].brushes;
+    a.insert(a.begin() + 5, Brush());
     a.push_back(Brush());
     for (size_t i = 0; i < a.size(); i += 7) a[i].cutter = 0;
     for (size_t i = 3; i < a.size(); i += 11) a[i].target = 0;
-    MapDocument plain = indexed;
-    csg_subtract_brushes(a);
-    oracleSubtract(plain.entities[0].brushes);
-    EXPECT_EQ(dumpText(indexed), dumpText(plain));
+    return doc;
+}
+
+// Boxes that all overlap one another, more of them than are tried ahead for any one brush.
+MapDocument crowdedStack() {
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 60; ++i) {
+        const float s = static_cast<float>(i);
+        brushes.push_back(testmap::box({s * 3, s * 2, s}, {200 + s * 2, 180 + s * 3, 150 - s}));
+    }
+    return worldOf(std::move(brushes));
+}
+
+TEST(CsgOracle, ScrambledOrderWithEmptyAndNonCutterBrushesMatches) {
+    MapDocument rooms = testmap::rooms(120, 9);
+    mark_world_brushes(rooms);
+    auto& r = rooms.entities[0].brushes;
+    std::mt19937 rng(4);
+    std::shuffle(r.begin(), r.end(), rng);
+    r.insert(r.begin() + 5, Brush());  // faceless brushes are removed on the way
+    r.push_back(Brush());
+    for (size_t i = 0; i < r.size(); i += 7) r[i].cutter = 0;
+    for (size_t i = 3; i < r.size(); i += 11) r[i].target = 0;
+    const MapDocument sources[] = {rooms, pileOfBoxes(5), pileOfBoxes(6), crowdedStack()};
+    for (const MapDocument& source : sources) {
+        MapDocument plain = source;
+        oracleSubtract(plain.entities[0].brushes);
+        const std::string expected = dumpText(plain);
+        for (unsigned threads : {1u, 8u}) {
+            MapDocument indexed = source;
+            csg_subtract_brushes(indexed.entities[0].brushes, threads);
+            EXPECT_EQ(dumpText(indexed), expected) << "threads " << threads;
+        }
+    }
+}
+
+// The pairs of steps 2 and 3 on the pile: each brush meets dozens of others, so a brush changed
+// by one pair is read by many that follow.
+TEST(CsgOracle, CrowdedPairsOnEightThreadsMatchOneThread) {
+    for (unsigned seed : {5u, 6u}) {
+        MapDocument serial = pileOfBoxes(seed);
+        run_csg(serial, 1);
+        MapDocument parallel = pileOfBoxes(seed);
+        run_csg(parallel, 8);
+        EXPECT_EQ(dumpText(parallel), dumpText(serial)) << "seed " << seed;
+        MapDocument plain = pileOfBoxes(seed);
+        auto& p = plain.entities[0].brushes;
+        oracleSubtract(p);
+        oraclePairs(p, csg_remove_pair);
+        oraclePairs(p, csg_fix_pair);
+        EXPECT_EQ(dumpText(serial), dumpText(plain)) << "seed " << seed;
+    }
 }
 
 TEST(CsgBadInput, DegenerateAndNonFiniteBrushesEndWithoutCrash) {

@@ -14,7 +14,8 @@ TEST(LevParts, TheLevIsThePartsInOrderWhetherHeldOrStreamedAndAMissingOneIsNamed
     TempDir dir("levparts");
     LogLines lines;
     LevParts parts;
-    ASSERT_TRUE(parts.save(dir.file("a.geo"), "GEO\r\n"));
+    // A part in pieces is written and joined as their sum.
+    ASSERT_TRUE(parts.save(dir.file("a.geo"), std::vector<std::string>{"GE", "", "O\r\n"}));
     ASSERT_TRUE(parts.save(dir.file("a.brs"), std::string(3, '\0') + "BRS\r\n"));
     // A streamed part is read back from its file, larger than one copy block.
     std::string big;

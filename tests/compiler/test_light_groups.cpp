@@ -253,9 +253,13 @@ TEST(LightmapGroups, FloodVisitsInTheRecursiveOrderOnAnyNumberOfThreads) {
             largest = std::max(largest, g.size());
             joined += g.size() > 1;
         }
-        if (c.largest) EXPECT_EQ(largest, c.largest) << c.name;
+        if (c.largest) {
+            EXPECT_EQ(largest, c.largest) << c.name;
+        }
         EXPECT_GT(joined, 10u) << c.name;  // the case has groups of several faces to order
-        if (c.largest == 0) EXPECT_GT(detailFaces, 0u) << c.name;
+        if (c.largest == 0) {
+            EXPECT_GT(detailFaces, 0u) << c.name;
+        }
         for (unsigned threads : {1u, 4u}) {
             SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
             LightingWorkspace ws;

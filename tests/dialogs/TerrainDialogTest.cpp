@@ -213,7 +213,9 @@ TEST_F(TerrainDialogTest, UnreadableFilesAreRefusedAndLeaveThePictureAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
-        if (!c.bytes.empty()) ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        }
         warnings.clear();
         platform.fileAnswers.push_back(path);
         EXPECT_FALSE(dialog->loadBmp());

@@ -204,7 +204,9 @@ TEST_F(PatchPageTest, MenusAndButtonsEditEachSelectedPatchOnly) {
         ASSERT_EQ(arch().columns, want.columns) << c.what;
         for (size_t i = 0; i < want.points.size(); ++i)
             EXPECT_TRUE(patchfix::samePoint(arch().points[i], want.points[i])) << c.what << " point " << i;
-        if (changes) EXPECT_EQ(arch().mesh.vertices.empty(), false) << c.what;
+        if (changes) {
+            EXPECT_EQ(arch().mesh.vertices.empty(), false) << c.what;
+        }
         for (size_t i = 0; i < bevelBefore.points.size(); ++i)
             EXPECT_TRUE(patchfix::samePoint(bevel().points[i], bevelBefore.points[i])) << c.what;
         EXPECT_EQ(refreshed, refreshes + 1) << c.what;

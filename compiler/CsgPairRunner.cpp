@@ -1,0 +1,97 @@
+#include "compiler/CsgPairRunner.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "compiler/LightingParallel.h"
+
+namespace {
+constexpr uint32_t kNone = UINT32_MAX;
+
+// The pairs whose waits are over, taken in no particular order. Idle workers look at the count
+// before they take the lock, so waiting costs the busy ones nothing.
+class ReadyPairs {
+public:
+    void push(uint32_t pair) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pairs_.push_back(pair);
+        size_.store(pairs_.size(), std::memory_order_release);
+    }
+    uint32_t pop() {
+        if (size_.load(std::memory_order_acquire) == 0) return kNone;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (pairs_.empty()) return kNone;
+        uint32_t pair = pairs_.back();
+        pairs_.pop_back();
+        size_.store(pairs_.size(), std::memory_order_release);
+        return pair;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<uint32_t> pairs_;
+    std::atomic<size_t> size_{0};
+};
+}  // namespace
+
+void run_pairs_in_order(const std::vector<BrushPair>& pairs, size_t brushes, unsigned threads,
+                        const std::function<void(size_t, unsigned)>& work) {
+    const size_t count = pairs.size();
+    if (threads <= 1 || count < 2 || count >= kNone) {
+        for (size_t k = 0; k < count; ++k) work(k, 0);
+        return;
+    }
+    // For each pair, the next pair on its first and on its second brush, and how many pairs it waits for.
+    std::vector<uint32_t> next(2 * count, kNone);
+    std::unique_ptr<std::atomic<uint8_t>[]> waits(new std::atomic<uint8_t>[count]);
+    std::vector<uint32_t> last(brushes, kNone);
+    ReadyPairs ready;
+    for (uint32_t k = 0; k < count; ++k) {
+        const BrushPair& p = pairs[k];
+        uint8_t wait = 0;
+        for (uint32_t brush : {p.x, p.y}) {
+            const uint32_t before = last[brush];
+            last[brush] = k;
+            if (before == kNone || before == k) continue;
+            next[2 * before + (pairs[before].x == brush ? 0 : 1)] = k;
+            ++wait;
+        }
+        waits[k].store(wait, std::memory_order_relaxed);
+    }
+    // Pushed last first, so the first pairs are taken first.
+    for (size_t k = count; k-- > 0;)
+        if (waits[k].load(std::memory_order_relaxed) == 0) ready.push(static_cast<uint32_t>(k));
+
+    std::atomic<size_t> done{0};
+    std::atomic<bool> failed{false};
+    const unsigned workers = static_cast<unsigned>(std::min<size_t>(threads, count));
+    parallel_items(workers, workers, [&](size_t, unsigned worker) {
+        uint32_t current = kNone;
+        while (!failed.load(std::memory_order_relaxed)) {
+            if (current == kNone) current = ready.pop();
+            if (current == kNone) {
+                if (done.load(std::memory_order_acquire) == count) return;
+                std::this_thread::yield();
+                continue;
+            }
+            try {
+                work(current, worker);
+            } catch (...) {
+                failed.store(true, std::memory_order_relaxed);
+                throw;
+            }
+            // Of the pairs this one frees, one goes on here and the other to whoever is idle.
+            uint32_t follow = kNone;
+            for (int side = 0; side < 2; ++side) {
+                const uint32_t n = next[2 * current + side];
+                if (n == kNone || waits[n].fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
+                if (follow == kNone) follow = n;
+                else ready.push(n);
+            }
+            done.fetch_add(1, std::memory_order_release);
+            current = follow;
+        }
+    });
+}
