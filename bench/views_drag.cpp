@@ -15,6 +15,7 @@
 #include "bench/gui_bench_main.h"
 #include "bench/views_brush_field.h"
 #include "core/MapDocument.h"
+#include "edit/Editor.h"
 #include "edit/Selection.h"
 #include "resources/ImageCache.h"
 #include "resources/Options.h"
@@ -42,6 +43,7 @@ struct Scene {
     TexMgr textures{options, cache};
     MapDocument document;
     Selection selection{document};
+    Editor editor{document, selection};  // each move re-applied to the press state, as in the editor
     uint8_t keyDown[256] = {};
     ViewShared shared;
     std::unique_ptr<OrthoView> xy, xz, yz;
@@ -56,6 +58,7 @@ struct Scene {
         shared.texMgr = &textures;
         shared.keyDown = keyDown;
         shared.tools.selection = &selection;
+        shared.tools.editor = &editor;
         pers = std::make_unique<PerspectiveView>(shared);
         xy = std::make_unique<OrthoView>(kViewXY, shared);
         xz = std::make_unique<OrthoView>(kViewXZ, shared);
@@ -78,6 +81,7 @@ struct Scene {
             }
         pers->doneCurrent();
         selection.recount();
+        document.touch();
         // The whole map in each orthographic view.
         const Vector3 middle{kSide * 40.0f, kSide * 40.0f, 32.0f};
         for (OrthoView* v : {xy.get(), xz.get(), yz.get()}) {

@@ -58,6 +58,7 @@ struct Scene {
         }
         QCoreApplication::processEvents();
         document.loadFromText(generatedMap(kBrushes));
+        document.touch();
         for (size_t i = 0; i < std::size(kTextures); ++i) handles[i] = textures.load(kTextures[i]);
     }
     int handles[std::size(kTextures)] = {};
@@ -69,6 +70,7 @@ struct Scene {
             for (Face& f : b.faces) f.textureSlot = handles[(n / run) % std::size(kTextures)];
             ++n;
         }
+        document.touch();
     }
 };
 
@@ -126,6 +128,30 @@ void BM_OrthoWire(benchmark::State& state) {
     for (auto _ : state) paintOnce(*s.xy);
 }
 BENCHMARK(BM_OrthoWire)->Arg(1300)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every paint after an edit (as while dragging): the view's cache is built again each time.
+void BM_OrthoWireAfterEdit(benchmark::State& state) {
+    Scene& s = scene();
+    s.xy->camera.centre = {4000, 4000, 2000};
+    s.xy->camera.scale = 13.0f;
+    for (auto _ : state) {
+        s.document.touch();
+        paintOnce(*s.xy);
+    }
+}
+BENCHMARK(BM_OrthoWireAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PerspectiveTexturedAfterEdit(benchmark::State& state) {
+    Scene& s = scene();
+    s.textureInRunsOf(1);
+    s.shared.perspectiveMode = kPerspectiveTextured;
+    s.pers->camera = PerspectiveCamera();
+    for (auto _ : state) {
+        s.document.touch();
+        paintOnce(*s.pers);
+    }
+}
+BENCHMARK(BM_PerspectiveTexturedAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OrthoWirePlain(benchmark::State& state) {
     Scene& s = scene();

@@ -220,6 +220,9 @@ void OrthoView::renderFrame() {
     if (shared_.referenceDrawing) {
         ImmediateSink sink;
         drawSceneWire(shared_, marker, sink);
+    } else if (wireCache_.update(shared_, camera, w, h)) {
+        DepthOrderedSink sink(camera, w, h, sinkBuffers_);
+        drawSceneWire(marker, sink, [&](WireSink&) { wireCache_.draw(sink); });
     } else {
         // No depth testing here: the sink keeps the paint order through depth values of its own.
         DepthOrderedSink sink(camera, w, h, sinkBuffers_);

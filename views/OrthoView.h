@@ -7,6 +7,7 @@
 #include "views/ViewCursors.h"
 #include "views/ViewHandles.h"
 #include "views/ViewShared.h"
+#include "views/WireCache.h"
 #include "views/WireSink.h"
 
 class ViewFont;
@@ -56,6 +57,8 @@ public:
     void drawViewText(int x, int y, const std::string& text) const;
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
+    // How often the document's lines were recorded anew (a paint that reused them adds nothing).
+    uint64_t documentRecordings() const { return wireCache_.builds(); }
     bool contextFailed() const { return contextFailed_; }
 
 protected:
@@ -99,4 +102,5 @@ private:
     bool confined_ = false;
     int cursorId_ = kCursorArrow;
     DepthOrderedSink::Buffers sinkBuffers_;  // kept between paints for their room
+    WireCache wireCache_;                     // the document's lines between paints
 };

@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 
 #include "resources/TexMgr.h"
+#include "views/BrushFaceCache.h"
 #include "views/GlSetup.h"
 #include "views/GlTextureBackend.h"
 #include "views/SceneDraw.h"
@@ -29,6 +30,7 @@ PerspectiveView::PerspectiveView(ViewShared& shared, QWidget* parent) : GlViewWi
     setFormat(viewSurfaceFormat());
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    brushFaces_ = std::make_unique<BrushFaceCache>();
     textures_ = std::make_unique<GlTextureBackend>([this] { return makeContextCurrent(); });
     if (shared_.texMgr != nullptr) shared_.texMgr->setGpu(textures_.get());
 }
@@ -141,11 +143,13 @@ void PerspectiveView::renderFrame() {
             drawSceneWire(shared_, nullptr, sink);
             break;
         }
-        case kPerspectiveFlat: drawSceneFlat(shared_); break;
-        default: drawSceneTextured(shared_); break;
+        case kPerspectiveFlat: drawSceneFlat(shared_, brushFaces_.get()); break;
+        default: drawSceneTextured(shared_, brushFaces_.get()); break;
     }
     drawAxisIndicator();
 }
+
+uint64_t PerspectiveView::brushCacheBuilds() const { return brushFaces_->builds(); }
 
 void PerspectiveView::paintGL() {
     if (contextFailed_) return;

@@ -8,6 +8,7 @@
 
 class ViewFont;
 class GlTextureBackend;
+class BrushFaceCache;
 class TexMgr;
 
 // The perspective view; object name "TNChildGLPers". The editor's textures live in its context.
@@ -44,6 +45,8 @@ public:
     void drawViewText(int x, int y, const std::string& text) const;
     // One paint into the current context; paintGL calls it, tests and benchmarks may too.
     void renderFrame();
+    // How often the brushes' cache of the filled styles was built anew.
+    uint64_t brushCacheBuilds() const;
     bool contextFailed() const { return contextFailed_; }
     // Makes this view's context current (creating the widget's context when needed); false when impossible.
     bool makeContextCurrent();
@@ -71,6 +74,7 @@ private:
     ViewShared& shared_;
     std::unique_ptr<ViewFont> font_;
     std::unique_ptr<GlTextureBackend> textures_;
+    std::unique_ptr<BrushFaceCache> brushFaces_;  // the brushes of the filled styles as arrays
     bool contextFailed_ = false;
     int cursorId_ = kCursorArrow;
 };

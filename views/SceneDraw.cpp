@@ -10,6 +10,8 @@
 #include "resources/EntDefs.h"
 #include "resources/Options.h"
 #include "resources/TexMgr.h"
+#include "views/BrushFaceCache.h"
+#include "views/DocumentLayout.h"
 #include "views/Cameras.h"
 #include "views/SceneColours.h"
 #include "views/SceneHelpers.h"
@@ -131,13 +133,14 @@ void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& ent
     const float grid = shared.options->smallgrid;
     for (const Brush& brush : entity.brushes) {
         // The centre cross may reach beyond a small box.
-        if (!brush.bounds.isEmpty() && !sink.mayShow(brush.bounds.min, brush.bounds.max, grid))
-            continue;
+        if (brush.bounds.isEmpty()) sink.endObject();
+        else if (!sink.mayShow(brush.bounds.min, brush.bounds.max, grid)) continue;
         const Vector3 c = brushColour(brush, kind);
         if (shared.referenceDrawing) drawBrushOutlinesInFull(sink, brush, c);
         else drawBrushOutlinesOnce(sink, brush, c);
         drawCentreCross(sink, brush.centre, grid, kBrushCrossColour);
     }
+    sink.endObject();
     for (const Mesh& mesh : entity.meshes) {
         const Vector3 c = meshColour(mesh, kind);
         drawTriangleOutlines(sink, mesh, kind, c, false);
@@ -152,7 +155,9 @@ void drawEntityLines(WireSink& sink, const ViewShared& shared, const Entity& ent
 
 // ---- flat ----
 
-void drawEntityFlat(const ViewShared& shared, const ViewVolume* volume, const Entity& entity) {
+// cache: the brushes' arrays (entity `index` of the document), null to draw them polygon by polygon.
+void drawEntityFlat(const ViewShared& shared, const ViewVolume* volume, const Entity& entity,
+                    const BrushFaceCache* cache, size_t index) {
     const int kind = shared.selectionKind;
     const Options& options = *shared.options;
     if (isPointEntity(entity)) {
@@ -161,14 +166,18 @@ void drawEntityFlat(const ViewShared& shared, const ViewVolume* volume, const En
         drawBoxShaded(look.boxMin, look.boxMax, pointEntityColour(entity, look.colour, kind));
         return;
     }
-    for (const Brush& brush : entity.brushes) {
-        if (volume != nullptr && !volume->mayShow(brush)) continue;
-        const Vector3 c = brushColour(brush, kind);
-        for (const Face& face : brush.faces) {
-            setColour(c * shadeFactor(face.normal));
-            glBegin(GL_POLYGON);
-            for (const Vector3& p : face.points) vertex(p);
-            glEnd();
+    if (cache != nullptr) {
+        cache->drawEntity(index, volume, {});
+    } else {
+        for (const Brush& brush : entity.brushes) {
+            if (volume != nullptr && !volume->mayShow(brush)) continue;
+            const Vector3 c = brushColour(brush, kind);
+            for (const Face& face : brush.faces) {
+                setColour(c * shadeFactor(face.normal));
+                glBegin(GL_POLYGON);
+                for (const Vector3& p : face.points) vertex(p);
+                glEnd();
+            }
         }
     }
     for (const Mesh& mesh : entity.meshes) {
@@ -281,7 +290,8 @@ bool showsTextureAxes(const Brush& brush) {
     return std::any_of(brush.faces.begin(), brush.faces.end(), [](const Face& f) { return f.selected != 0; });
 }
 
-void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, const Entity& entity) {
+void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, const Entity& entity,
+                        const BrushFaceCache* cache, size_t index) {
     const int kind = shared.selectionKind;
     const Options& options = *shared.options;
     if (isPointEntity(entity)) {
@@ -289,8 +299,7 @@ void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, cons
         return;
     }
     const bool showAxes = shared.workMode == kWorkApplyTexture;
-    for (const Brush& brush : entity.brushes) {
-        if (volume != nullptr && !(showAxes && showsTextureAxes(brush)) && !volume->mayShow(brush)) continue;
+    auto drawBrush = [&](const Brush& brush) {
         const Vector3 tint = texturedBrushTint(brush);
         for (const Face& face : brush.faces) {
             setColour(tint * shadeFactor(face.normal));
@@ -305,6 +314,14 @@ void drawEntityTextured(const ViewShared& shared, const ViewVolume* volume, cons
             glEnd();
             if (showAxes && face.selected) drawTextureAxes(face);
         }
+    };
+    if (cache != nullptr) {
+        cache->drawEntity(index, volume, [&](size_t b) {
+            if (b < entity.brushes.size()) drawBrush(entity.brushes[b]);
+        });
+    } else {
+        for (const Brush& brush : entity.brushes)
+            if (volume == nullptr || (showAxes && showsTextureAxes(brush)) || volume->mayShow(brush)) drawBrush(brush);
     }
     for (const Mesh& mesh : entity.meshes) {
         drawTexturedMesh(shared, mesh, kind == kSelectObjects && mesh.selected, kind);
@@ -334,35 +351,56 @@ std::optional<ViewVolume> volumeFor(const ViewShared& shared) {
     return ViewVolume::current();
 }
 
+// The arrays brought up to the document, or null when the brushes must be drawn plainly.
+const BrushFaceCache* cacheFor(const ViewShared& shared, BrushFaceCache* cache, BrushFaceCache::Style style) {
+    if (cache == nullptr || shared.referenceDrawing) return nullptr;
+    const MapDocument& document = *shared.document;
+    cache->update(document, {&document, document.revision(), document.selectionRevision(),
+                             documentLayout(document), style,
+                             shared.selectionKind, shared.workMode == kWorkApplyTexture});
+    cache->checkProjection();
+    return cache;
+}
+
 }  // namespace
 
+void drawDocumentLines(const ViewShared& shared, WireSink& sink) {
+    if (!canDraw(shared)) return;
+    for (const Entity& entity : shared.document->entities) {
+        drawEntityLines(sink, shared, entity);
+        drawDirectionArrow(sink, entity);
+    }
+    if (shared.selectionKind == kSelectVertices) drawVertexPoints(sink, shared.document->looseVertices);
+}
+
 void drawSceneWire(const ViewShared& shared, const PerspectiveCamera* cameraMarker, WireSink& sink) {
+    drawSceneWire(cameraMarker, sink, [&](WireSink& s) { drawDocumentLines(shared, s); });
+}
+
+void drawSceneWire(const PerspectiveCamera* cameraMarker, WireSink& sink,
+                   const std::function<void(WireSink&)>& documentLines) {
     glDisable(GL_TEXTURE_2D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glDisable(GL_CULL_FACE);
-    if (canDraw(shared)) {
-        for (const Entity& entity : shared.document->entities) {
-            drawEntityLines(sink, shared, entity);
-            drawDirectionArrow(sink, entity);
-        }
-        if (shared.selectionKind == kSelectVertices) drawVertexPoints(sink, shared.document->looseVertices);
-    }
+    documentLines(sink);
     drawWorldAxes(sink);
     if (cameraMarker != nullptr) drawCameraMarker(sink, *cameraMarker);
     sink.flush();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
-void drawSceneFlat(const ViewShared& shared) {
+void drawSceneFlat(const ViewShared& shared, BrushFaceCache* cache) {
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
         const std::optional<ViewVolume> volume = volumeFor(shared);
-        for (const Entity& entity : shared.document->entities) {
-            drawEntityFlat(shared, volume ? &*volume : nullptr, entity);
-            drawDirectionArrowNow(entity);
+        const BrushFaceCache* arrays = cacheFor(shared, cache, BrushFaceCache::kFlat);
+        const std::vector<Entity>& entities = shared.document->entities;
+        for (size_t i = 0; i < entities.size(); ++i) {
+            drawEntityFlat(shared, volume ? &*volume : nullptr, entities[i], arrays, i);
+            drawDirectionArrowNow(entities[i]);
         }
         if (shared.selectionKind == kSelectVertices) {
             ImmediateSink sink;
@@ -373,7 +411,7 @@ void drawSceneFlat(const ViewShared& shared) {
     drawWorldAxesNow();
 }
 
-void drawSceneTextured(const ViewShared& shared) {
+void drawSceneTextured(const ViewShared& shared, BrushFaceCache* cache) {
     lastBoundSlot = kNothingBound;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
@@ -383,10 +421,12 @@ void drawSceneTextured(const ViewShared& shared) {
     glEnable(GL_CULL_FACE);
     if (canDraw(shared)) {
         const std::optional<ViewVolume> volume = volumeFor(shared);
-        for (const Entity& entity : shared.document->entities) {
-            drawEntityTextured(shared, volume ? &*volume : nullptr, entity);
+        const BrushFaceCache* arrays = cacheFor(shared, cache, BrushFaceCache::kTextured);
+        const std::vector<Entity>& entities = shared.document->entities;
+        for (size_t i = 0; i < entities.size(); ++i) {
+            drawEntityTextured(shared, volume ? &*volume : nullptr, entities[i], arrays, i);
             glDisable(GL_TEXTURE_2D);
-            drawDirectionArrowNow(entity);
+            drawDirectionArrowNow(entities[i]);
             glEnable(GL_TEXTURE_2D);
         }
         glDisable(GL_TEXTURE_2D);

@@ -1,5 +1,6 @@
 #include "views/WireSink.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -99,11 +100,13 @@ uint32_t bitsOf(float f) {
 
 }  // namespace
 
-DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers)
+DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers,
+                                   Recording* recording)
     : centre_(camera.centre), right_(camera.rightDirection()), up_(camera.upDirection()),
       look_(camera.lookDirection()), axis_(camera.depthAxis()), r_(camera.rightAxis()), u_(camera.upAxis()),
       lookSign_(look_[axis_]), halfWidth_(static_cast<float>(width) * camera.scale * 0.5f),
-      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale), buffers_(buffers) {
+      halfHeight_(static_cast<float>(height) * camera.scale * 0.5f), pixel_(camera.scale), buffers_(buffers),
+      recording_(recording) {
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     // A window's depth buffer may have all 32 bits.
@@ -123,9 +126,31 @@ DepthOrderedSink::DepthOrderedSink(const OrthoCamera& camera, int width, int hei
     step_ = capacity_ > 0 ? static_cast<float>(range / (capacity_ + 1.0)) : 0.0f;
     for (auto& list : buffers_.vertices) list.clear();
     buffers_.strips.clear();
+    if (recording_ != nullptr) {
+        *recording_ = {};
+        endObject();
+    }
 }
 
-bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margin) const {
+bool DepthOrderedSink::mayShow(const Vector3& mn, const Vector3& mx, float margin) {
+    if (recording_ == nullptr) return visible(mn, mx, margin);
+    startChunk(mn, mx, margin, true);
+    return true;
+}
+
+void DepthOrderedSink::endObject() {
+    if (recording_ != nullptr) startChunk({}, {}, 0.0f, false);
+}
+
+void DepthOrderedSink::startChunk(const Vector3& mn, const Vector3& mx, float margin, bool bounded) {
+    Chunk chunk{mn, mx, margin, bounded, {}, static_cast<uint32_t>(buffers_.strips.size())};
+    for (int kind = 0; kind < 4; ++kind) chunk.start[kind] = static_cast<uint32_t>(buffers_.vertices[kind].size());
+    recording_->chunks.push_back(chunk);
+    // A repeat may only be left out beside what it repeats: the chunk before may be left out.
+    runKind_ = -1;
+}
+
+bool DepthOrderedSink::visible(const Vector3& mn, const Vector3& mx, float margin) const {
     // The box's extent in eye space along each of the three view axes.
     margin += kMarginPixels * pixel_;
     auto range = [&](const Vector3& axis, float& lo, float& hi) {
@@ -157,12 +182,16 @@ void DepthOrderedSink::add(std::vector<Vertex>& list, const Vector3& p, const Ve
 
 void DepthOrderedSink::reserve() {
     atLimit_.flush();
-    if (order_ >= capacity_) drawBatch();
+    if (order_ >= capacity_) {
+        if (recording_ != nullptr) recording_->complete = false;
+        drawBatch();
+    }
     ++order_;
     depth_ = centre_[axis_] + (insideTo_ - static_cast<float>(order_) * step_) * lookSign_;
 }
 
 void DepthOrderedSink::drawAtLimit() {
+    if (recording_ != nullptr) recording_->complete = false;
     drawBatch();
     runKind_ = -1;
 }
@@ -193,7 +222,7 @@ void DepthOrderedSink::line(const Vector3& a, const Vector3& b, const Vector3& c
         case kOutside: return;
         case kAtLimit:
             drawAtLimit();
-            atLimit_.line(a, b, c, wide);
+            if (recording_ == nullptr) atLimit_.line(a, b, c, wide);
             return;
         case kInside: break;
     }
@@ -213,7 +242,7 @@ void DepthOrderedSink::point(const Vector3& p, const Vector3& c) {
         case kOutside: return;
         case kAtLimit:
             drawAtLimit();
-            atLimit_.point(p, c);
+            if (recording_ == nullptr) atLimit_.point(p, c);
             return;
         case kInside: break;
     }
@@ -227,7 +256,7 @@ void DepthOrderedSink::stippledStrip(const std::vector<Vector3>& points) {
     for (const Vector3& p : points) allInside = allInside && inside(distance(p));
     if (!allInside) {
         drawAtLimit();
-        atLimit_.stippledStrip(points);
+        if (recording_ == nullptr) atLimit_.stippledStrip(points);
         return;
     }
     runKind_ = -1;
@@ -243,8 +272,7 @@ void DepthOrderedSink::flush() {
     atLimit_.flush();
 }
 
-void DepthOrderedSink::drawBatch() {
-    if (order_ == 0) return;
+void DepthOrderedSink::beginArrays() {
     // Each batch starts from the far end of the depth range again.
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -252,6 +280,69 @@ void DepthOrderedSink::drawBatch() {
     glDepthFunc(GL_LESS);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+}
+
+void DepthOrderedSink::endArrays() {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void DepthOrderedSink::drawRecorded(const Buffers& recorded, const Recording& recording) {
+    flush();
+    if (!recording.complete || recording.chunks.empty()) return;
+    // Runs of neighbouring chunks that may show, as ranges of each list.
+    thread_local std::vector<GLint> firsts[4];
+    thread_local std::vector<GLsizei> counts[4];
+    thread_local std::vector<uint8_t> shown;
+    shown.clear();
+    for (int kind = 0; kind < 4; ++kind) firsts[kind].clear(), counts[kind].clear();
+    const size_t n = recording.chunks.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Chunk& chunk = recording.chunks[i];
+        const bool show = !chunk.bounded || visible(chunk.min, chunk.max, chunk.margin);
+        shown.push_back(show);
+        if (!show) continue;
+        for (int kind = 0; kind < 4; ++kind) {
+            const GLint from = static_cast<GLint>(chunk.start[kind]);
+            const GLint to = static_cast<GLint>(i + 1 < n ? recording.chunks[i + 1].start[kind]
+                                                          : recorded.vertices[kind].size());
+            if (to <= from) continue;
+            if (!firsts[kind].empty() && firsts[kind].back() + counts[kind].back() == from)
+                counts[kind].back() += to - from;
+            else
+                firsts[kind].push_back(from), counts[kind].push_back(to - from);
+        }
+    }
+    beginArrays();
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<Vertex>& list = recorded.vertices[kind];
+        if (firsts[kind].empty()) continue;
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), list[0].p);
+        glColorPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].r);
+        setKindState(kind, true);
+        if (kind == kStippledStrip) {
+            for (size_t i = 0; i < n; ++i) {
+                if (!shown[i]) continue;
+                const size_t end = i + 1 < n ? recording.chunks[i + 1].strips : recorded.strips.size();
+                for (size_t s = recording.chunks[i].strips; s < end; ++s)
+                    glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(recorded.strips[s].first),
+                                 static_cast<GLsizei>(recorded.strips[s].second));
+            }
+        } else {
+            glMultiDrawArrays(primitiveOf(kind), firsts[kind].data(), counts[kind].data(),
+                              static_cast<GLsizei>(firsts[kind].size()));
+        }
+        setKindState(kind, false);
+    }
+    endArrays();
+}
+
+void DepthOrderedSink::drawBatch() {
+    if (order_ == 0) return;
+    if (recording_ != nullptr) return;
+    beginArrays();
     for (int kind = 0; kind < 4; ++kind) {
         const std::vector<Vertex>& list = buffers_.vertices[kind];
         if (list.empty()) continue;
@@ -266,10 +357,7 @@ void DepthOrderedSink::drawBatch() {
         }
         setKindState(kind, false);
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_DEPTH_TEST);
+    endArrays();
     for (auto& list : buffers_.vertices) list.clear();
     buffers_.strips.clear();
     order_ = 0;

@@ -24,10 +24,12 @@ public:
     void loop(const Vector3* points, size_t count, const Vector3& colour);
     // False when nothing within `margin` world units of the box (plus what points and wide lines
     // cover beyond their vertices) can show; then it need not be sent at all.
-    virtual bool mayShow(const Vector3& min, const Vector3& max, float margin) const {
+    virtual bool mayShow(const Vector3& min, const Vector3& max, float margin) {
         (void)min, (void)max, (void)margin;
         return true;
     }
+    // What follows belongs to no box asked about by mayShow.
+    virtual void endObject() {}
 };
 
 // Sends everything to OpenGL at once in runs of one kind, keeping the order exactly.
@@ -64,11 +66,34 @@ public:
         std::vector<std::pair<size_t, size_t>> strips;  // first and count in the strip kind
     };
 
+    // A stretch of the buffers between two objects: the box mayShow was asked about (or none),
+    // and where it starts in each list.
+    struct Chunk {
+        Vector3 min, max;
+        float margin;
+        bool bounded;
+        uint32_t start[4];
+        uint32_t strips;
+    };
+    // Recording for a cache: nothing is drawn, nothing is left out, and everything goes into the
+    // buffers as one batch cut into chunks, to be drawn later by drawRecorded with whatever
+    // mayShow then leaves out. Incomplete when that cannot give the same picture (more than one
+    // batch, something near a depth limit).
+    struct Recording {
+        std::vector<Chunk> chunks;
+        bool complete = true;
+    };
+
     // width and height: the client size, for knowing what lies outside the view. The view's
     // projection and camera must be set, and stay so until the last flush.
-    DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers);
+    DepthOrderedSink(const OrthoCamera& camera, int width, int height, Buffers& buffers,
+                     Recording* recording = nullptr);
     ~DepthOrderedSink() override { flush(); }
-    bool mayShow(const Vector3& min, const Vector3& max, float margin) const override;
+    bool mayShow(const Vector3& min, const Vector3& max, float margin) override;
+    void endObject() override;
+    // Draws a complete recording made with a camera of the same depth coordinate, leaving out the
+    // chunks this sink's view cannot show, as one batch before whatever this sink draws after.
+    void drawRecorded(const Buffers& buffers, const Recording& recording);
     void line(const Vector3& a, const Vector3& b, const Vector3& colour, bool wide = false) override;
     void point(const Vector3& p, const Vector3& colour) override;
     void stippledStrip(const std::vector<Vector3>& points) override;
@@ -89,6 +114,11 @@ private:
     // True when the same picture is already in the batch: the same line or point on the same pixels
     // in the same colour, with only the same kind in that colour drawn since. Remembers it if not.
     bool repeats(int kind, const Vector3& a, const Vector3& b, const Vector3& colour);
+    bool visible(const Vector3& min, const Vector3& max, float margin) const;
+    void startChunk(const Vector3& min, const Vector3& max, float margin, bool bounded);
+    // Depth testing on with a fresh depth buffer, the arrays on; and back.
+    static void beginArrays();
+    static void endArrays();
 
     Vector3 centre_, right_, up_, look_;
     int axis_, r_, u_;  // the coordinate the view looks along, and the two that reach the screen
@@ -102,6 +132,7 @@ private:
     uint32_t capacity_;             // primitives per batch the depth buffer can keep apart
     uint32_t order_ = 0;
     Buffers& buffers_;
+    Recording* recording_;
     ImmediateSink atLimit_;
 
     // The latest run of one kind in one colour, by the coordinates that reach the screen, in a small

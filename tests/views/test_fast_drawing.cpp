@@ -1,6 +1,7 @@
 // The shortcuts that keep painting fast (batched and depth-ordered lines, shared edges drawn once,
-// objects outside the view left out, repeated state changes skipped) must not change a single
-// pixel: every view in every drawing mode is painted both ways and the pictures compared.
+// objects outside the view left out, repeated state changes skipped, the views' caches of the
+// document with flat faces as arrays and textured brushes grouped by texture) must not change a
+// single pixel: every view in every drawing mode is painted both ways and the pictures compared.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ protected:
         addLooseVertices();
         resolveTextures();
         markSelections();
+        h.document.touch();  // filled here directly, not through the editor
     }
 
     // Overlapping boxes of several heights and sizes, textures in short and long runs, some

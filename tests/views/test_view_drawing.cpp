@@ -139,6 +139,7 @@ TEST_F(OrthoDrawing, LaterObjectsPaintOverEarlierOnes) {
         Brush& right = world.brushes[1];
         left.colour = right.colour = {0.2f, 0.4f, 1.0f};
         (selectedFirst ? left : right).selected = 1;
+        h.document.touch();  // changed here directly, not through the editor
         const QImage img = h.render(*h.xy);
         const Vector3 later = selectedFirst ? Vector3{0.2f, 0.4f, 1.0f} : kSelectedColour;
         const Vector3 earlier = selectedFirst ? kSelectedColour : Vector3{0.2f, 0.4f, 1.0f};
