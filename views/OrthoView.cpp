@@ -74,7 +74,6 @@ OrthoView::~OrthoView() {
 
 void OrthoView::releaseGl() {
     font_.reset();
-    wireCache_.release();
     if (backgroundTexture_ != 0) glDeleteTextures(1, &backgroundTexture_);
     if (cornerIcon_ != 0) glDeleteTextures(1, &cornerIcon_);
     backgroundTexture_ = cornerIcon_ = 0;

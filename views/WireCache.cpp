@@ -40,7 +40,6 @@ bool WireCache::update(const ViewShared& shared, const OrthoCamera& camera, int 
         ++builds_;
         DepthOrderedSink recorder(camera, width, height, buffers_, &recording_);
         drawDocumentLines(shared, recorder);
-        if (recording_.complete) DepthOrderedSink::upload(buffers_, uploaded_);
     }
     return recording_.complete;
 }

@@ -19,9 +19,7 @@ public:
     // this time (then the document must be drawn as before).
     bool update(const ViewShared& shared, const OrthoCamera& camera, int width, int height);
     // The document's lines into the sink, in their place among what the sink draws.
-    void draw(DepthOrderedSink& sink) const { sink.drawRecorded(buffers_, recording_, &uploaded_); }
-    // Gives back the buffer object; the view's context must be current.
-    void release() { DepthOrderedSink::release(uploaded_); }
+    void draw(DepthOrderedSink& sink) const { sink.drawRecorded(buffers_, recording_); }
 
     // Recordings so far, for telling that a paint reused the last one.
     uint64_t builds() const { return builds_; }
@@ -46,5 +44,4 @@ private:
     uint64_t builds_ = 0;
     DepthOrderedSink::Buffers buffers_;
     DepthOrderedSink::Recording recording_;
-    DepthOrderedSink::Uploaded uploaded_;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -290,30 +289,7 @@ void DepthOrderedSink::endArrays() {
     glDisable(GL_DEPTH_TEST);
 }
 
-void DepthOrderedSink::upload(const Buffers& buffers, Uploaded& uploaded) {
-    size_t bytes = 0;
-    for (int kind = 0; kind < 4; ++kind) {
-        uploaded.offset[kind] = bytes;
-        bytes += buffers.vertices[kind].size() * sizeof(Vertex);
-    }
-    if (uploaded.buffer == 0) glGenBuffers(1, &uploaded.buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, uploaded.buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
-    for (int kind = 0; kind < 4; ++kind) {
-        const std::vector<Vertex>& list = buffers.vertices[kind];
-        if (!list.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploaded.offset[kind]),
-                            static_cast<GLsizeiptr>(list.size() * sizeof(Vertex)), list.data());
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void DepthOrderedSink::release(Uploaded& uploaded) {
-    if (uploaded.buffer != 0) glDeleteBuffers(1, &uploaded.buffer);
-    uploaded = {};
-}
-
-void DepthOrderedSink::drawRecorded(const Buffers& recorded, const Recording& recording, const Uploaded* uploaded) {
+void DepthOrderedSink::drawRecorded(const Buffers& recorded, const Recording& recording) {
     flush();
     if (!recording.complete || recording.chunks.empty()) return;
     // Runs of neighbouring chunks that may show, as ranges of each list.
@@ -340,14 +316,11 @@ void DepthOrderedSink::drawRecorded(const Buffers& recorded, const Recording& re
         }
     }
     beginArrays();
-    if (uploaded != nullptr) glBindBuffer(GL_ARRAY_BUFFER, uploaded->buffer);
     for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<Vertex>& list = recorded.vertices[kind];
         if (firsts[kind].empty()) continue;
-        // In a bound buffer object the pointers are byte offsets into it.
-        const char* base = uploaded != nullptr ? reinterpret_cast<const char*>(uploaded->offset[kind])
-                                               : reinterpret_cast<const char*>(recorded.vertices[kind].data());
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, p));
-        glColorPointer(3, GL_FLOAT, sizeof(Vertex), base + offsetof(Vertex, r));
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), list[0].p);
+        glColorPointer(3, GL_FLOAT, sizeof(Vertex), &list[0].r);
         setKindState(kind, true);
         if (kind == kStippledStrip) {
             for (size_t i = 0; i < n; ++i) {
@@ -363,7 +336,6 @@ void DepthOrderedSink::drawRecorded(const Buffers& recorded, const Recording& re
         }
         setKindState(kind, false);
     }
-    if (uploaded != nullptr) glBindBuffer(GL_ARRAY_BUFFER, 0);
     endArrays();
 }
 

@@ -83,16 +83,6 @@ public:
         std::vector<Chunk> chunks;
         bool complete = true;
     };
-    // A recording's vertices copied into a buffer object of the current context, so that a paint
-    // hands OpenGL no vertex of them again: client arrays are copied on every draw.
-    struct Uploaded {
-        unsigned int buffer = 0;
-        size_t offset[4] = {};  // bytes from the buffer's start to each kind's vertices
-    };
-    // Copies the buffers into `uploaded`, making its buffer object when it has none.
-    static void upload(const Buffers& buffers, Uploaded& uploaded);
-    // Deletes the buffer object; the context it was made in must be current.
-    static void release(Uploaded& uploaded);
 
     // width and height: the client size, for knowing what lies outside the view. The view's
     // projection and camera must be set, and stay so until the last flush.
@@ -103,8 +93,7 @@ public:
     void endObject() override;
     // Draws a complete recording made with a camera of the same depth coordinate, leaving out the
     // chunks this sink's view cannot show, as one batch before whatever this sink draws after.
-    // With `uploaded`, the vertices come from its copy of these buffers.
-    void drawRecorded(const Buffers& buffers, const Recording& recording, const Uploaded* uploaded = nullptr);
+    void drawRecorded(const Buffers& buffers, const Recording& recording);
     void line(const Vector3& a, const Vector3& b, const Vector3& colour, bool wide = false) override;
     void point(const Vector3& p, const Vector3& colour) override;
     void stippledStrip(const std::vector<Vector3>& points) override;
