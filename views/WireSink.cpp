@@ -278,6 +278,9 @@ void DepthOrderedSink::beginArrays() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    // Every primitive here has one colour at all its vertices: flat shading gives the same pixels
+    // without setting up a colour to interpolate along each line.
+    glShadeModel(GL_FLAT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
 }
@@ -286,6 +289,7 @@ void DepthOrderedSink::endArrays() {
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDepthFunc(GL_LEQUAL);
+    glShadeModel(GL_SMOOTH);
     glDisable(GL_DEPTH_TEST);
 }
 
