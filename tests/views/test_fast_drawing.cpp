@@ -4,6 +4,8 @@
 // single pixel: every view in every drawing mode is painted both ways and the pictures compared.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <QCoreApplication>
 #include <string>
 #include <vector>
@@ -178,6 +180,18 @@ TEST_F(FastDrawing, OrthographicViewsMatchThePlainDrawing) {
             }
         }
     }
+}
+
+// The arrays are drawn with flat shading; what the view draws after them, and the next paint,
+// expect the context's smooth shading back.
+TEST_F(FastDrawing, OrthographicPaintLeavesSmoothShading) {
+    h.render(*h.xy);
+    h.render(*h.xy);  // the second paint after a change draws from the cache
+    h.xy->makeCurrent();
+    GLint model = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    h.xy->doneCurrent();
+    EXPECT_EQ(model, GL_SMOOTH);
 }
 
 TEST_F(FastDrawing, PerspectiveViewMatchesThePlainDrawingInEveryMode) {
