@@ -13,6 +13,7 @@ void MapDocument::clear() {
     entities.shrink_to_fit();
     looseVertices.clear();
     progress = nullptr;
+    touch();  // a wholesale change: drawing caches and pages keyed on the revision must see it
 }
 
 bool MapDocument::appendEntity(const Entity& source) {
