@@ -109,14 +109,14 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thr
         return workspace.groups[a].texelsHigh < workspace.groups[b].texelsHigh;
     });
 
-    // The shelves are laid out in order first; each group then owns its own rectangle of its page
-    // and its own faces, so the copies and the coordinate updates run side by side.
+    // The shelves are laid out in order first; each page is then made and filled on its own, and
+    // each group owns its rectangle and its faces, so the pages are done side by side.
     struct Spot {
-        int page, x, y;
+        size_t group;
+        int x, y;
     };
-    std::vector<Spot> spots(workspace.groups.size());
-    const int firstPage = static_cast<int>(workspace.pages.size());
-    int pageCount = 0, x = 1, y = 1, nextShelf = 0;
+    std::vector<std::vector<Spot>> onPage(1);
+    int x = 1, y = 1, nextShelf = 0;
     for (size_t index : order) {
         const LightmapGroup& group = workspace.groups[index];
         const int w = group.texelsWide, h = group.texelsHigh;
@@ -125,48 +125,50 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thr
             y = nextShelf;
         }
         if (y + h > kPage) {
-            ++pageCount;
+            onPage.emplace_back();
             x = 1;
             y = 1;
             nextShelf = 0;
         }
         if (y + h > nextShelf) nextShelf = y + h + 1;
-        spots[index] = {firstPage + pageCount, x, y};
+        onPage.back().push_back({index, x, y});
         log_progress(log, "Updating polys");
         log_progress(log, "Updating patches");
         log_progress(log, "done");
         if (w > 0) x += w + 1;
     }
-    // Filling a page red touches fresh memory: the pages are made side by side too.
-    std::vector<std::unique_ptr<LightmapPage>> made(static_cast<size_t>(pageCount) + 1);
-    parallel_items(threads, made.size(), [&](size_t p, unsigned) { made[p] = std::make_unique<LightmapPage>(); });
+
+    const int firstPage = static_cast<int>(workspace.pages.size());
+    std::vector<std::unique_ptr<LightmapPage>> made(onPage.size());
+    parallel_items(threads, onPage.size(), [&](size_t p, unsigned) {
+        // Filling a page red touches fresh memory, the larger part of the work.
+        made[p] = std::make_unique<LightmapPage>();
+        LightmapPage& page = *made[p];
+        const int pageIndex = firstPage + static_cast<int>(p);
+        for (const auto& [index, px, py] : onPage[p]) {
+            LightmapGroup& group = workspace.groups[index];
+            const int w = group.texelsWide, h = group.texelsHigh;
+            // Sizes are limited to what fits beside the margin; the clamp only guards hand-made groups.
+            const int rows = std::min(h, kPage - py), columns = std::min(w, kPage - px);
+            for (int r = 0; r < rows; ++r) std::copy_n(&group.texel(r, 0), columns, &page.at(py + r, px));
+            for (Face* face : group.faces) {
+                face->lightmapNumber = pageIndex;
+                for (TexPair& lm : face->lightmapCoords) moveToPage(lm, w, h, px, py);
+            }
+            for (Patch* patch : group.patches) {
+                patch->lightmapNumber = pageIndex;
+                for (PatchPoint& pt : patch->points) {
+                    TexPair lm{pt.lightmapS, pt.lightmapT};
+                    moveToPage(lm, w, h, px, py);
+                    pt.lightmapS = lm.s;
+                    pt.lightmapT = lm.t;
+                }
+            }
+            group.placed = true;
+        }
+    });
     workspace.pages.reserve(workspace.pages.size() + made.size());
     for (auto& page : made) workspace.pages.push_back(std::move(*page));
-    made.clear();
-
-    parallel_items(threads, order.size(), [&](size_t index, unsigned) {
-        LightmapGroup& group = workspace.groups[index];
-        const int w = group.texelsWide, h = group.texelsHigh;
-        const auto [pageIndex, px, py] = spots[index];
-        LightmapPage& page = workspace.pages[static_cast<size_t>(pageIndex)];
-        // Sizes are limited to what fits beside the margin; the clamp only guards hand-made groups.
-        const int rows = std::min(h, kPage - py), columns = std::min(w, kPage - px);
-        for (int r = 0; r < rows; ++r) std::copy_n(&group.texel(r, 0), columns, &page.at(py + r, px));
-        for (Face* face : group.faces) {
-            face->lightmapNumber = pageIndex;
-            for (TexPair& lm : face->lightmapCoords) moveToPage(lm, w, h, px, py);
-        }
-        for (Patch* patch : group.patches) {
-            patch->lightmapNumber = pageIndex;
-            for (PatchPoint& p : patch->points) {
-                TexPair lm{p.lightmapS, p.lightmapT};
-                moveToPage(lm, w, h, px, py);
-                p.lightmapS = lm.s;
-                p.lightmapT = lm.t;
-            }
-        }
-        group.placed = true;
-    });
 }
 
 void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
