@@ -71,7 +71,7 @@ struct DumpedRun {
     const char* error = nullptr;
 };
 constexpr size_t kBrushesPerDumpRun = 64;  // one text per run keeps the threads off the allocator
-constexpr size_t kDumpBytesPerPoint = 48;
+constexpr size_t kDumpBytesPerPoint = 24;  // a box dumps about 20 per point
 }  // namespace
 
 bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
