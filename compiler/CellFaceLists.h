@@ -18,6 +18,7 @@ public:
         return static_cast<uint32_t>(faces_.size() - 1);
     }
     void add(size_t cell, uint32_t face) { pending_.push_back({static_cast<uint32_t>(cell), face}); }
+    void reserveEntries(size_t more) { pending_.reserve(pending_.size() + more); }
     // False when memory runs out (the lists are then empty).
     bool finish(size_t cellCount);
 

@@ -74,7 +74,7 @@ bool CompileJob::run() {
     write_bsp_placeholder(c.paths.bsp, log, &c.parts);
     log_progress(log, "DONE BSP...");
 
-    number_faces(c.document);
+    number_faces(c.document, c.threads);
     if (!build_ray_grid(c.rayGrid, kRayGridMargin, kRayGridCellSize, c.document, log, c.threads)) c.fatal = true;
 
     if (!c.fatal) {

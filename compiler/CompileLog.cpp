@@ -1,6 +1,8 @@
 #include "compiler/CompileLog.h"
 
+#include <charconv>
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 
 CompileLog::CompileLog(Sink progress, Sink error)
@@ -18,7 +20,13 @@ long long CompileLog::elapsedMilliseconds() const {
 void CompileLog::progress(const std::string& message) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!progress_) return;
-    progress_(message + " @ " + std::to_string(elapsedMilliseconds()));
+    // One allocation per line: packing alone logs three lines per lightmap.
+    char stamp[24];
+    const auto end = std::to_chars(stamp, stamp + sizeof stamp, elapsedMilliseconds()).ptr;
+    std::string line;
+    line.reserve(message.size() + 3 + static_cast<size_t>(end - stamp));
+    line.append(message).append(" @ ").append(stamp, end);
+    progress_(line);
 }
 
 void CompileLog::error(const std::string& message) {
@@ -49,6 +57,10 @@ std::string formatMessage(const char* format, va_list args) {
 
 void log_progress(CompileLog& log, const char* format, ...) {
     if (!format) return;
+    if (!std::strchr(format, '%')) {
+        log.progress(format);
+        return;
+    }
     va_list args;
     va_start(args, format);
     std::string message = formatMessage(format, args);

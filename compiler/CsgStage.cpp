@@ -65,10 +65,13 @@ const char* dumpBrush(const Brush& b, PartText& part) {
     return nullptr;
 }
 
-struct DumpedBrush {
+// The dump of a run of brushes, number and owner lines included; a run stops at its first error.
+struct DumpedRun {
     PartText text;
     const char* error = nullptr;
 };
+constexpr size_t kBrushesPerDumpRun = 64;  // one text per run keeps the threads off the allocator
+constexpr size_t kDumpBytesPerPoint = 24;  // a box dumps about 20 per point
 }  // namespace
 
 bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
@@ -76,24 +79,35 @@ bool dump_brushes(const MapDocument& document, const std::string& path, CompileL
     std::vector<std::pair<const Brush*, int>> brushes;  // with the owner's number
     for (size_t owner = 0; owner < document.entities.size(); ++owner)
         for (const Brush& b : document.entities[owner].brushes) brushes.push_back({&b, static_cast<int>(owner)});
-    // Each brush's text on its own; the dump then takes them in order up to the first error.
-    std::vector<DumpedBrush> dumped(brushes.size());
-    parallel_items(threads, brushes.size(), [&](size_t i, unsigned) {
-        dumped[i].error = dumpBrush(*brushes[i].first, dumped[i].text);
+    // Runs of brushes side by side; the dump then takes them in order up to the first error.
+    std::vector<DumpedRun> runs((brushes.size() + kBrushesPerDumpRun - 1) / kBrushesPerDumpRun);
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        DumpedRun& run = runs[r];
+        const size_t first = r * kBrushesPerDumpRun, end = std::min(brushes.size(), first + kBrushesPerDumpRun);
+        // About the text's size, so it grows at most once or twice.
+        size_t points = 0;
+        for (size_t i = first; i < end; ++i)
+            for (const Face& f : brushes[i].first->faces) points += f.points.size() + 2;
+        run.text.reserve(points * kDumpBytesPerPoint);
+        for (size_t i = first; i < end; ++i) {
+            run.text.line("BRUSH: %d", static_cast<int>(i));
+            run.text.line("OWNER: %d", brushes[i].second);
+            run.error = dumpBrush(*brushes[i].first, run.text);
+            if (run.error) break;  // the run keeps what was written so far
+        }
     });
     PartText part;
-    size_t total = 0;
-    for (const DumpedBrush& d : dumped) total += d.text.text().size() + 32;
-    part.reserve(total + 32);
+    size_t total = 32;
+    for (const DumpedRun& run : runs) total += run.text.text().size();
+    part.reserve(total);
     part.line("BRUSHES: %d", static_cast<int>(brushes.size()));
     bool complete = true;
-    for (size_t i = 0; i < brushes.size(); ++i) {
-        part.line("BRUSH: %d", static_cast<int>(i));
-        part.line("OWNER: %d", brushes[i].second);
-        part.append(dumped[i].text.text());
-        if (dumped[i].error) {
-            log_error(log, "%s", dumped[i].error);
-            complete = false;  // the part keeps what was written so far
+    for (DumpedRun& run : runs) {
+        part.append(run.text.text());
+        run.text = PartText();
+        if (run.error) {
+            log_error(log, "%s", run.error);
+            complete = false;
             break;
         }
     }

@@ -93,6 +93,9 @@ FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces
             });
         }
     });
+    size_t pairs = 0;
+    for (const Run& run : runs) pairs += run.pairs.size();
+    cells.reserveEntries(pairs);
     for (Run& run : runs) {
         for (const auto& [cell, id] : run.pairs) cells.add(cell, id);
         result.boxTests += run.tests;

@@ -3,6 +3,7 @@
 #include "compiler/LightingParallel.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 
@@ -69,10 +70,14 @@ void filter_lightmap(LightmapGroup& group) {
     }
 }
 
-void direct_blacks(LightingWorkspace& workspace) {
+void direct_blacks(LightingWorkspace& workspace, unsigned threads) {
+    // The scan of every texel is the cost; the merge itself stays in group order.
+    std::vector<uint8_t> black(workspace.groups.size());
+    parallel_items(threads, black.size(), [&](size_t g, unsigned) { black[g] = allBlack(workspace.groups[g]); });
     LightmapGroup* shared = nullptr;
-    for (LightmapGroup& group : workspace.groups) {
-        if (!allBlack(group)) continue;
+    for (size_t g = 0; g < workspace.groups.size(); ++g) {
+        LightmapGroup& group = workspace.groups[g];
+        if (!black[g]) continue;
         if (shared == nullptr) {
             shared = &group;
             group.allocate(kSharedBlackSide, kSharedBlackSide, 0);
@@ -95,7 +100,7 @@ void direct_blacks(LightingWorkspace& workspace) {
     }
 }
 
-void place_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
+void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
     constexpr int kPage = lighting::kPageSize;
     // Lowest height first, ties in group order: the same order as searching heights 0, 8, 16, ...
     std::vector<size_t> order(workspace.groups.size());
@@ -104,48 +109,66 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log) {
         return workspace.groups[a].texelsHigh < workspace.groups[b].texelsHigh;
     });
 
-    LightmapPage page;
+    // The shelves are laid out in order first; each page is then made and filled on its own, and
+    // each group owns its rectangle and its faces, so the pages are done side by side.
+    struct Spot {
+        size_t group;
+        int x, y;
+    };
+    std::vector<std::vector<Spot>> onPage(1);
     int x = 1, y = 1, nextShelf = 0;
     for (size_t index : order) {
-        LightmapGroup& group = workspace.groups[index];
+        const LightmapGroup& group = workspace.groups[index];
         const int w = group.texelsWide, h = group.texelsHigh;
         if (x + w > kPage) {
             x = 1;
             y = nextShelf;
         }
         if (y + h > kPage) {
-            workspace.pages.push_back(std::move(page));
-            page = LightmapPage();
+            onPage.emplace_back();
             x = 1;
             y = 1;
             nextShelf = 0;
         }
         if (y + h > nextShelf) nextShelf = y + h + 1;
-        // Sizes are limited to what fits beside the margin; the clamp only guards hand-made groups.
-        const int rows = std::min(h, kPage - y), columns = std::min(w, kPage - x);
-        for (int r = 0; r < rows; ++r) std::copy_n(&group.texel(r, 0), columns, &page.at(y + r, x));
-
-        const int pageIndex = static_cast<int>(workspace.pages.size());
+        onPage.back().push_back({index, x, y});
         log_progress(log, "Updating polys");
-        for (Face* face : group.faces) {
-            face->lightmapNumber = pageIndex;
-            for (TexPair& lm : face->lightmapCoords) moveToPage(lm, w, h, x, y);
-        }
         log_progress(log, "Updating patches");
-        for (Patch* patch : group.patches) {
-            patch->lightmapNumber = pageIndex;
-            for (PatchPoint& p : patch->points) {
-                TexPair lm{p.lightmapS, p.lightmapT};
-                moveToPage(lm, w, h, x, y);
-                p.lightmapS = lm.s;
-                p.lightmapT = lm.t;
-            }
-        }
         log_progress(log, "done");
-        group.placed = true;
         if (w > 0) x += w + 1;
     }
-    workspace.pages.push_back(std::move(page));
+
+    const int firstPage = static_cast<int>(workspace.pages.size());
+    std::vector<std::unique_ptr<LightmapPage>> made(onPage.size());
+    parallel_items(threads, onPage.size(), [&](size_t p, unsigned) {
+        // Filling a page red touches fresh memory, the larger part of the work.
+        made[p] = std::make_unique<LightmapPage>();
+        LightmapPage& page = *made[p];
+        const int pageIndex = firstPage + static_cast<int>(p);
+        for (const auto& [index, px, py] : onPage[p]) {
+            LightmapGroup& group = workspace.groups[index];
+            const int w = group.texelsWide, h = group.texelsHigh;
+            // Sizes are limited to what fits beside the margin; the clamp only guards hand-made groups.
+            const int rows = std::min(h, kPage - py), columns = std::min(w, kPage - px);
+            for (int r = 0; r < rows; ++r) std::copy_n(&group.texel(r, 0), columns, &page.at(py + r, px));
+            for (Face* face : group.faces) {
+                face->lightmapNumber = pageIndex;
+                for (TexPair& lm : face->lightmapCoords) moveToPage(lm, w, h, px, py);
+            }
+            for (Patch* patch : group.patches) {
+                patch->lightmapNumber = pageIndex;
+                for (PatchPoint& pt : patch->points) {
+                    TexPair lm{pt.lightmapS, pt.lightmapT};
+                    moveToPage(lm, w, h, px, py);
+                    pt.lightmapS = lm.s;
+                    pt.lightmapT = lm.t;
+                }
+            }
+            group.placed = true;
+        }
+    });
+    workspace.pages.reserve(workspace.pages.size() + made.size());
+    for (auto& page : made) workspace.pages.push_back(std::move(*page));
 }
 
 void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
@@ -156,8 +179,8 @@ void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thre
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) { filter_lightmap(workspace.groups[g]); });
     log_progress(log, "Filter done");
     log_progress(log, "Directing blacks");
-    direct_blacks(workspace);
+    direct_blacks(workspace, threads);
     log_progress(log, "Begin packing");
-    place_lightmaps(workspace, log);
+    place_lightmaps(workspace, log, threads);
     log_progress(log, "Pack done");
 }

@@ -406,15 +406,25 @@ void History::push(HistoryStep step) {
 }
 
 void History::trim() {
-    // The newest step stays even when it alone is over the budget.
+    // The newest step stays even when it alone is over the budget. With every step undone the
+    // oldest is the next redo: dropping it would leave the later ones to apply to the wrong
+    // state, so the farthest redo goes instead.
     while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
+        if (position_ == 0) {
+            bytes_ -= stepBytes_.back();
+            recycle(steps_.back(), stepBytes_.back());
+            steps_.pop_back();
+            stepBytes_.pop_back();
+            stepMarks_.pop_back();
+            continue;
+        }
         bytes_ -= stepBytes_.front();
         recycle(steps_.front(), stepBytes_.front());
         steps_.pop_front();
         stepBytes_.pop_front();
         bottomMark_ = stepMarks_.front();
         stepMarks_.pop_front();
-        if (position_ > 0) --position_;
+        --position_;
     }
 }
 

@@ -38,38 +38,44 @@ Patch flatPatch() {
 }
 
 TEST(FaceNumbering, RunsOverTheWholeDocumentAndRefreshesFaceData) {
-    MapDocument doc;
-    Entity world = testmap::entityOf("worldspawn");
-    world.brushes = {testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({100, 0, 0}, {110, 10, 10})};
-    Entity door = testmap::entityOf("func_door");
-    door.brushes = {testmap::box({0, 0, 100}, {8, 8, 108})};
-    door.patches = {flatPatch()};
-    doc.entities = {world, testmap::entityOf("isik_lamba"), door};
-    for (Entity& e : doc.entities)
-        for (Brush& b : e.brushes)
-            for (Face& f : b.faces) {
-                f.groupVisited = 1;
-                f.bounds = Bounds();
-                f.dominant = -1;
-            }
-    EXPECT_EQ(number_faces(doc), 18);
-    int expected = 0;
-    for (const Entity& e : doc.entities)
-        for (const Brush& b : e.brushes)
-            for (const Face& f : b.faces) {
-                EXPECT_EQ(f.faceNumber, expected++);
-                EXPECT_EQ(f.groupVisited, 0);
-                EXPECT_EQ(f.dominant, f.dominantAxis());
-                for (const Vector3& p : f.points)
-                    for (int a = 0; a < 3; ++a) {
-                        EXPECT_GE(p[a], f.bounds.min[a]);
-                        EXPECT_LE(p[a], f.bounds.max[a]);
-                    }
-            }
-    // The patch is tessellated at 3 steps per piece: a 4 x 4 vertex grid, 18 triangles.
-    const Patch& p = doc.entities[2].patches[0];
-    EXPECT_EQ(p.mesh.triangles.size(), 18u);
-    EXPECT_FLOAT_EQ(p.bounds.max.x, 64.0f);
+    // Enough brushes for several runs of the threaded walk; numbers must not depend on the threads.
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        MapDocument doc;
+        Entity world = testmap::entityOf("worldspawn");
+        world.brushes = {testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({100, 0, 0}, {110, 10, 10})};
+        for (int i = 0; i < 300; ++i)
+            world.brushes.push_back(testmap::box({i * 20.0f, 200, 0}, {i * 20.0f + 8, 208, 8}));
+        Entity door = testmap::entityOf("func_door");
+        door.brushes = {testmap::box({0, 0, 100}, {8, 8, 108})};
+        door.patches = {flatPatch()};
+        doc.entities = {world, testmap::entityOf("isik_lamba"), door};
+        for (Entity& e : doc.entities)
+            for (Brush& b : e.brushes)
+                for (Face& f : b.faces) {
+                    f.groupVisited = 1;
+                    f.bounds = Bounds();
+                    f.dominant = -1;
+                }
+        EXPECT_EQ(number_faces(doc, threads), 18 + 6 * 300);
+        int expected = 0;
+        for (const Entity& e : doc.entities)
+            for (const Brush& b : e.brushes)
+                for (const Face& f : b.faces) {
+                    EXPECT_EQ(f.faceNumber, expected++);
+                    EXPECT_EQ(f.groupVisited, 0);
+                    EXPECT_EQ(f.dominant, f.dominantAxis());
+                    for (const Vector3& p : f.points)
+                        for (int a = 0; a < 3; ++a) {
+                            EXPECT_GE(p[a], f.bounds.min[a]);
+                            EXPECT_LE(p[a], f.bounds.max[a]);
+                        }
+                }
+        // The patch is tessellated at 3 steps per piece: a 4 x 4 vertex grid, 18 triangles.
+        const Patch& p = doc.entities[2].patches[0];
+        EXPECT_EQ(p.mesh.triangles.size(), 18u);
+        EXPECT_FLOAT_EQ(p.bounds.max.x, 64.0f);
+    }
 }
 
 }  // namespace

@@ -189,6 +189,29 @@ TEST(CsgDump, EndsAtTheVertexLimitButCsgStillRuns) {
     for (size_t i = 1; i < brushes.size(); ++i) EXPECT_FALSE(brushesIntersect(brushes[0], brushes[i])) << i;
 }
 
+TEST(CsgDump, AFailingBrushPastTheFirstRunEndsTheDumpThere) {
+    // Brushes are dumped in runs; the failing one sits in the middle of the second.
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 150; ++i) brushes.push_back(testmap::box({i * 16.0f, 0, 0}, {i * 16.0f + 8, 8, 8}));
+    brushes[90] = prism(101);
+    const MapDocument doc = worldOf(brushes);
+    const testsupport::TempFolder folder;
+    const std::string path = folder.file("runs.brs");
+    for (unsigned threads : {1u, 8u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        LogLines l;
+        EXPECT_FALSE(dump_brushes(doc, path, l.log, nullptr, threads));
+        ASSERT_EQ(l.errors.size(), 1u);
+        const std::string text = readFile(path);
+        EXPECT_EQ(text.rfind("BRUSHES: 150\r\n", 0), 0u);
+        const size_t last = text.find("BRUSH: 89\r\nOWNER: 0\r\nNumVerts: 8\r\n");
+        ASSERT_NE(last, std::string::npos);
+        const std::string tail = "BRUSH: 90\r\nOWNER: 0\r\n";
+        ASSERT_GE(text.size(), tail.size());
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);  // nothing after the failing header
+    }
+}
+
 TEST(CsgDump, UnwritablePathIsReported) {
     MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8})});
     LogLines l;

@@ -50,35 +50,38 @@ TEST(LightmapFilter, AveragesTheThreeByThreeNeighbourhoodInPlace) {
 }
 
 TEST(LightmapBlacks, AllBlackLightmapsShareOneEightByEight) {
-    Face a, b, c;
-    for (Face* f : {&a, &b, &c}) {
-        f->addPoint({0, 0, 0});
-        f->addPoint({1, 0, 0});
-        f->lightmapCoords[1] = {0.9f, 0.1f};
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        Face a, b, c;
+        for (Face* f : {&a, &b, &c}) {
+            f->addPoint({0, 0, 0});
+            f->addPoint({1, 0, 0});
+            f->lightmapCoords[1] = {0.9f, 0.1f};
+        }
+        LightingWorkspace ws;
+        ws.groups.push_back(groupOf(16, 24, {5, 5, 5}, 1));   // black: no channel above 5
+        ws.groups.push_back(groupOf(8, 8, {5, 5, 5.5f}, 1));  // not black
+        ws.groups.push_back(groupOf(32, 8, {}, 1));
+        ws.groups[0].faces = {&a};
+        ws.groups[1].faces = {&b};
+        ws.groups[2].faces = {&c};
+        Patch patch = {};
+        patch.points.resize(4);
+        ws.groups[2].patches = {&patch};
+        direct_blacks(ws, threads);
+        EXPECT_EQ(ws.groups[0].texelsWide, 8);
+        EXPECT_EQ(ws.groups[0].texelsHigh, 8);
+        for (size_t i = 0; i < 64; ++i) ASSERT_EQ(ws.groups[0].mask[i], 0);
+        EXPECT_EQ(ws.groups[0].faces, (std::vector<Face*>{&a, &c}));
+        EXPECT_EQ(ws.groups[0].patches, (std::vector<Patch*>{&patch}));
+        EXPECT_EQ(ws.groups[1].texelsWide, 8);
+        EXPECT_EQ(ws.groups[2].texelsWide, 0);
+        EXPECT_EQ(ws.groups[2].texelsHigh, 0);
+        EXPECT_TRUE(ws.groups[2].faces.empty());
+        EXPECT_EQ(a.lightmapCoords[1], (TexPair{0.9f, 0.1f}));  // the shared map keeps its own coordinates
+        for (const TexPair& lm : c.lightmapCoords) EXPECT_EQ(lm, (TexPair{0.5f, 0.5f}));
+        for (const PatchPoint& p : patch.points) EXPECT_EQ(p.lightmapS + p.lightmapT, 1.0f);
     }
-    LightingWorkspace ws;
-    ws.groups.push_back(groupOf(16, 24, {5, 5, 5}, 1));   // black: no channel above 5
-    ws.groups.push_back(groupOf(8, 8, {5, 5, 5.5f}, 1));  // not black
-    ws.groups.push_back(groupOf(32, 8, {}, 1));
-    ws.groups[0].faces = {&a};
-    ws.groups[1].faces = {&b};
-    ws.groups[2].faces = {&c};
-    Patch patch = {};
-    patch.points.resize(4);
-    ws.groups[2].patches = {&patch};
-    direct_blacks(ws);
-    EXPECT_EQ(ws.groups[0].texelsWide, 8);
-    EXPECT_EQ(ws.groups[0].texelsHigh, 8);
-    for (size_t i = 0; i < 64; ++i) ASSERT_EQ(ws.groups[0].mask[i], 0);
-    EXPECT_EQ(ws.groups[0].faces, (std::vector<Face*>{&a, &c}));
-    EXPECT_EQ(ws.groups[0].patches, (std::vector<Patch*>{&patch}));
-    EXPECT_EQ(ws.groups[1].texelsWide, 8);
-    EXPECT_EQ(ws.groups[2].texelsWide, 0);
-    EXPECT_EQ(ws.groups[2].texelsHigh, 0);
-    EXPECT_TRUE(ws.groups[2].faces.empty());
-    EXPECT_EQ(a.lightmapCoords[1], (TexPair{0.9f, 0.1f}));  // the shared map keeps its own coordinates
-    for (const TexPair& lm : c.lightmapCoords) EXPECT_EQ(lm, (TexPair{0.5f, 0.5f}));
-    for (const PatchPoint& p : patch.points) EXPECT_EQ(p.lightmapS + p.lightmapT, 1.0f);
 }
 
 struct Placement {
@@ -87,31 +90,36 @@ struct Placement {
 };
 
 // Groups of the given sizes packed; each expectation is where the group's texel (0, 0) landed.
+// Placement and copies run side by side: any thread count must land every group alike.
 void expectPacking(const std::vector<Placement>& cases, size_t pages) {
-    LightingWorkspace ws;
-    std::vector<Face> faces(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) {
-        ws.groups.push_back(groupOf(cases[i].w, cases[i].h, {float(i + 10), 0, 0}, 1));
-        faces[i].addPoint({});
-        faces[i].addPoint({});
-        faces[i].lightmapCoords[0] = {0.0f, 0.0f};
-        faces[i].lightmapCoords[1] = {1.0f, 1.0f};
-        ws.groups[i].faces = {&faces[i]};
-    }
-    LogLines lines;
-    place_lightmaps(ws, lines.log);
-    ASSERT_EQ(ws.pages.size(), pages);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Placement& c = cases[i];
-        SCOPED_TRACE(testing::Message() << "group " << i);
-        EXPECT_TRUE(ws.groups[i].placed);
-        EXPECT_EQ(faces[i].lightmapNumber, c.page);
-        EXPECT_EQ(faces[i].lightmapCoords[0], (TexPair{c.x / 256.0f, c.y / 256.0f}));
-        EXPECT_EQ(faces[i].lightmapCoords[1], (TexPair{(c.w + c.x) / 256.0f, (c.h + c.y) / 256.0f}));
-        const LightmapPage& page = ws.pages[static_cast<size_t>(c.page)];
-        EXPECT_EQ(page.at(c.y, c.x).x, float(i + 10));
-        EXPECT_EQ(page.at(c.y + c.h - 1, c.x + c.w - 1).x, float(i + 10));
-        EXPECT_EQ(page.at(c.y + c.h, c.x + c.w), (Vector3{255, 0, 0}));  // one red texel between
+    for (unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        LightingWorkspace ws;
+        std::vector<Face> faces(cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            ws.groups.push_back(groupOf(cases[i].w, cases[i].h, {float(i + 10), 0, 0}, 1));
+            faces[i].addPoint({});
+            faces[i].addPoint({});
+            faces[i].lightmapCoords[0] = {0.0f, 0.0f};
+            faces[i].lightmapCoords[1] = {1.0f, 1.0f};
+            ws.groups[i].faces = {&faces[i]};
+        }
+        LogLines lines;
+        place_lightmaps(ws, lines.log, threads);
+        ASSERT_EQ(ws.pages.size(), pages);
+        EXPECT_EQ(lines.progress.size(), 3 * cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Placement& c = cases[i];
+            SCOPED_TRACE(testing::Message() << "group " << i);
+            EXPECT_TRUE(ws.groups[i].placed);
+            EXPECT_EQ(faces[i].lightmapNumber, c.page);
+            EXPECT_EQ(faces[i].lightmapCoords[0], (TexPair{c.x / 256.0f, c.y / 256.0f}));
+            EXPECT_EQ(faces[i].lightmapCoords[1], (TexPair{(c.w + c.x) / 256.0f, (c.h + c.y) / 256.0f}));
+            const LightmapPage& page = ws.pages[static_cast<size_t>(c.page)];
+            EXPECT_EQ(page.at(c.y, c.x).x, float(i + 10));
+            EXPECT_EQ(page.at(c.y + c.h - 1, c.x + c.w - 1).x, float(i + 10));
+            EXPECT_EQ(page.at(c.y + c.h, c.x + c.w), (Vector3{255, 0, 0}));  // one red texel between
+        }
     }
 }
 

@@ -314,9 +314,26 @@ TEST(History, KeepsTheNewestStepsWithinItsLimits) {
     EXPECT_EQ(undone, 3);
     EXPECT_EQ(s.doc.saveToText(), texts[2]);
 
-    // A byte budget below one step keeps the newest step only.
+    // A byte budget below one step keeps one step only; with every step undone that is the
+    // next redo, so redo still reaches the state after it.
     s.editor.history.setLimits(History::kMaxSteps, 1);
     EXPECT_EQ(s.editor.history.size(), 1u);
+    EXPECT_TRUE(s.editor.redo());
+    EXPECT_EQ(s.doc.saveToText(), texts[3]);
+    EXPECT_FALSE(s.editor.redo());
+
+    // With steps done, trimming drops the oldest done ones and keeps the newest.
+    s.editor.history.setLimits(History::kMaxSteps, History::kMaxBytes);
+    for (int i = 0; i < 3; ++i) s.editor.transaction("Tasima", [&] { moveSelection(s.selection, {8, 0, 0}); });
+    const std::string newest = s.doc.saveToText();
+    s.editor.history.setLimits(2, History::kMaxBytes);
+    EXPECT_EQ(s.editor.history.size(), 2u);
+    EXPECT_TRUE(s.editor.undo());
+    EXPECT_TRUE(s.editor.undo());
+    EXPECT_FALSE(s.editor.undo());
+    EXPECT_TRUE(s.editor.redo());
+    EXPECT_TRUE(s.editor.redo());
+    EXPECT_EQ(s.doc.saveToText(), newest);
 }
 
 }  // namespace
