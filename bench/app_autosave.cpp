@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "bench_folder.h"
 #include "app/AutosaveFiles.h"
 #include "core/BrushGeometry.h"
