@@ -31,6 +31,7 @@ void ShadowGrid::pack() {
     faces_.clear();
     points_.clear();
     entries_.clear();
+    registration_.clear();
     const CellFaceLists& cells = grid_->cells;
     const std::vector<Face*>& faces = cells.faces();
     // Faces numbered anew in the order the cells first list them, so that the faces of one cell and
@@ -49,24 +50,44 @@ void ShadowGrid::pack() {
                 faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
                                   f->lightmapNumber});
                 points_.insert(points_.end(), f->points.begin(), f->points.end());
+                registration_.push_back(ids[k]);
             }
             entries_[first + k] = n;
         }
     }
 }
 
-bool ShadowGrid::segmentClear(const Vector3& from, const Vector3& to, int group) const {
-    if (faces_.empty()) return segment_clear(*grid_, from, to, group);
+uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int group) const {
+    uint32_t blocker = kNoBlocker;
+    if (faces_.empty()) {
+        const std::vector<Face*>& all = grid_->cells.faces();
+        walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
+            for (uint32_t id : grid_->cells.cellIds(cell)) {
+                const Face* face = all[id];
+                if (face->lightmapNumber == group) continue;
+                if (face_blocks(face->normal, face->points.data(), face->points.size(), from, d, limit)) {
+                    blocker = id;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return blocker;
+    }
     TestedFaces& marks = tested;
     marks.begin(faces_.size());
-    return walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
+    walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
         const auto [first, end] = grid_->cells.entryRange(cell);
         for (size_t i = first; i < end; ++i) {
             const uint32_t id = entries_[i];
             const PackedFace& f = faces_[id];
             if (f.group == group || !marks.first(id)) continue;
-            if (face_blocks(f.normal, points_.data() + f.firstPoint, f.pointCount, from, d, limit)) return true;
+            if (face_blocks(f.normal, points_.data() + f.firstPoint, f.pointCount, from, d, limit)) {
+                blocker = registration_[id];
+                return true;
+            }
         }
         return false;
     });
+    return blocker;
 }

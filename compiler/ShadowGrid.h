@@ -18,12 +18,18 @@ public:
     ShadowGrid(const RayGrid& grid) : grid_(&grid) {}  // a grid is a shadow test as it stands
     void pack();
 
-    bool segmentClear(const Vector3& from, const Vector3& to, int group) const;
+    static constexpr uint32_t kNoBlocker = 0xFFFFFFFFu;
+    bool segmentClear(const Vector3& from, const Vector3& to, int group) const {
+        return firstBlocker(from, to, group) == kNoBlocker;
+    }
+    // The registration number (in grid().cells.faces()) of the first face found to block the
+    // segment, or kNoBlocker when it is clear.
+    uint32_t firstBlocker(const Vector3& from, const Vector3& to, int group) const;
     const RayGrid& grid() const { return *grid_; }
     bool packed() const { return !faces_.empty(); }
     size_t memoryBytes() const {
         return faces_.capacity() * sizeof(PackedFace) + points_.capacity() * sizeof(Vector3) +
-               entries_.capacity() * sizeof(uint32_t);
+               (entries_.capacity() + registration_.capacity()) * sizeof(uint32_t);
     }
 
 private:
@@ -36,4 +42,5 @@ private:
     std::vector<PackedFace> faces_;  // in the order the cells first list them
     std::vector<Vector3> points_;
     std::vector<uint32_t> entries_;  // beside the grid's cell entries: the faces by their number here
+    std::vector<uint32_t> registration_;  // by number here: the face's registration number in the grid
 };

@@ -33,7 +33,14 @@ TEST(ShadowGrid, GroupNumbersAreThoseOfThePackAndAnEmptyWorldIsClear) {
     ShadowGrid shadows(box.grid);
     // Unpacked, the faces' numbers of the moment count.
     EXPECT_TRUE(shadows.segmentClear({-10, 32, 32}, {32, 32, 32}, 4));
+    // The blocker named is the face the segment meets, packed or not.
+    const auto blockerNormal = [&] {
+        const uint32_t id = shadows.firstBlocker({-10, 32, 32}, {32, 32, 32}, kNoGroup);
+        return id == ShadowGrid::kNoBlocker ? Vector3{} : shadows.grid().cells.faces()[id]->normal;
+    };
+    EXPECT_EQ(blockerNormal(), (Vector3{-1, 0, 0}));
     shadows.pack();
+    EXPECT_EQ(blockerNormal(), (Vector3{-1, 0, 0}));
     for (Face& f : box.doc.entities[0].brushes[0].faces) f.lightmapNumber = 5;
     EXPECT_TRUE(shadows.segmentClear({-10, 32, 32}, {32, 32, 32}, 4)) << "the packed number";
     EXPECT_FALSE(shadows.segmentClear({-10, 32, 32}, {32, 32, 32}, 5));
