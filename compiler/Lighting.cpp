@@ -1,6 +1,7 @@
 #include "compiler/Lighting.h"
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
@@ -10,6 +11,7 @@
 #include "compiler/LightmapGroups.h"
 #include "compiler/LightmapPack.h"
 #include "compiler/MapBounds.h"
+#include "compiler/ShadowMemory.h"
 #include "core/Console.h"
 
 namespace {
@@ -35,6 +37,27 @@ std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGr
             items.push_back({static_cast<uint32_t>(g), static_cast<uint32_t>(r)});
     return items;
 }
+
+// A row's lit texels and the places of the group's lights that can reach one of them (a light
+// beyond its reach of the row's box could not light any of its texels).
+struct alignas(64) RowLights {
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> near;
+
+    const std::vector<uint32_t>& lightsNear(const std::vector<const Light*>& lights, const std::vector<Vector3>& at) {
+        Bounds box;
+        box.reset(Bounds::kMapEmpty);
+        bool finite = true;
+        for (const Vector3& p : at) {
+            finite = finite && isFinite(p);
+            box.add(p);
+        }
+        near.clear();
+        for (size_t k = 0; k < lights.size(); ++k)
+            if (!finite || light_may_reach(*lights[k], box)) near.push_back(static_cast<uint32_t>(k));
+        return near;
+    }
+};
 
 unsigned long long sum(const std::vector<WorkerCounter>& counters) {
     unsigned long long total = 0;
@@ -136,17 +159,36 @@ void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, 
     });
     const std::vector<RowItem> items = rowItems(workspace, 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    // Each worker remembers its blockers while it stays in one group: the group's rows come one
+    // after another.
+    const BlockerProof proof(shadows);
+    std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
+    std::vector<size_t> memoryGroup(memories.size(), SIZE_MAX);
+    std::vector<RowLights> rows(memories.size());
     parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {
         LightmapGroup& group = workspace.groups[items[i].group];
+        ShadowMemory& memory = memories[worker];
+        if (memoryGroup[worker] != items[i].group) {
+            memory.forget();
+            memoryGroup[worker] = items[i].group;
+        }
         const int row = static_cast<int>(items[i].row);
+        std::vector<Vector3>& positions = rows[worker].positions;
+        positions.clear();
+        for (int column = 0; column < group.texelsWide; ++column)
+            if (group.mask[static_cast<size_t>(row) * group.texelsWide + column] == 1)
+                positions.push_back(texel_position(group, row, column));
+        const std::vector<const Light*>& lights = selected[items[i].group];
+        const std::vector<uint32_t>& near = rows[worker].lightsNear(lights, positions);
+        size_t next = 0;
         for (int column = 0; column < group.texelsWide; ++column) {
             if (group.mask[static_cast<size_t>(row) * group.texelsWide + column] != 1) continue;
-            group.texel(row, column) +=
-                texel_colour(group, static_cast<int>(items[i].group), selected[items[i].group],
-                             texel_position(group, row, column), shadows, tests[worker].value);
+            group.texel(row, column) += texel_colour(group, static_cast<int>(items[i].group), lights, near,
+                                                     positions[next++], memory, tests[worker].value);
         }
     });
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
 void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
@@ -240,6 +282,9 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
     grid.rgb.assign(grid.cellCount() * 3, 0);
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    // Per worker, by light: the cells of a column, and the next column, meet the same walls.
+    const BlockerProof proof(shadows);
+    std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
     parallel_items(threads, columns, [&](size_t column, unsigned worker) {
@@ -255,7 +300,7 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
             for (const ColumnLight& l : near)
                 if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
             int strongest = 0;
-            const Vector3 c = grid_colour(workspace.lights, candidates, centre, shadows, strongest, tests[worker].value);
+            const Vector3 c = grid_colour(workspace.lights, candidates, centre, memories[worker], strongest, tests[worker].value);
             const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
             grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
             grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
@@ -264,6 +309,7 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
         }
     });
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
     log_progress(log, "GRID RAD Size: %d %d %d", grid.nx, grid.ny, grid.nz);
     return true;
 }
@@ -272,6 +318,7 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
                   CompileLog& log, unsigned threads) {
     log_progress(log, "Begin Pre Proc...");
     workspace.shadowTests = 0;
+    workspace.rememberedAnswers = 0;
     workspace.lights = gather_lights(document, log);
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");

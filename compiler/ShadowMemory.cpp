@@ -1,0 +1,128 @@
+#include "compiler/ShadowMemory.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "compiler/FaceHit.h"
+#include "compiler/RayWalk.h"
+
+// Why one cell list is enough. segment_clear is false exactly when some face that face_blocks
+// accepts is listed in a cell the walk visits. The face test below is the walk's own (same d, same
+// limit, same arithmetic), so only "the walk visits cell C" needs proving.
+//
+// On each axis that steps, the walk's crossings come from tMax = tMax0 + k tDelta, summed in float
+// and increasing with k; it always takes the smallest next crossing, so for any parameter s the
+// crossings whose computed tMax is below s are a prefix of its order, and the cell after that
+// prefix is visited (if the walk has not ended before). Axes that do not step keep the start
+// cell's index. The exact crossing k lies where the ray meets boundary k, so when the point
+// q = from + d s is farther from every boundary than the error of the computed tMax (in world
+// units along the axis), the computed crossings below s are exactly the boundaries between the
+// start and q: the prefix ends in q's cell on that axis (or the start cell's, should q lie behind
+// it). That error is at most: the cell corner's rounding, 2u (|from| + |origin| + 2 size); the
+// start offset and tMax0, 13u size; and per crossing summed, u (size + travel), where travel
+// bounds the distance covered up to one crossing past q (u = 2^-24). Four times that, and a
+// thousandth of a unit, cover the double arithmetic here.
+//
+// The walk ends early only at its end cell, when a step leaves the span of the two end cells, or
+// once it has left the grid. Its path is monotone on every axis, so a cell C inside the grid and
+// inside that span, at or before the end cell, is reached. s can be any parameter; the face's hit
+// parameter makes C the cell the face is most likely listed in.
+namespace {
+constexpr double kUnitRoundoff = 1.0 / 16777216.0;  // 2^-24
+constexpr double kMarginSlack = 4.0;
+constexpr double kMarginUnits = 1e-3;
+constexpr float kMaxIndex = 1 << 20;  // cell corners stay far inside float's exact range
+
+// floor(c) as ray_cell_of takes it, for |c| <= kMaxIndex (where its clamp does nothing) without
+// a library call; false for anything larger or not a number.
+bool smallFloor(float c, long long& out) {
+    if (!(std::fabs(c) <= kMaxIndex)) return false;
+    out = static_cast<long long>(c);
+    if (static_cast<float>(out) > c) --out;
+    return true;
+}
+bool smallFloor(double c, long long& out) {
+    if (!(std::fabs(c) <= kMaxIndex)) return false;
+    out = static_cast<long long>(c);
+    if (static_cast<double>(out) > c) --out;
+    return true;
+}
+}  // namespace
+
+BlockerProof::BlockerProof(const ShadowGrid& shadows) : shadows_(&shadows) {
+    const std::vector<Face*>& faces = shadows.grid().cells.faces();
+    faces_.reserve(faces.size());
+    for (const Face* f : faces) {
+        faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
+                          f->lightmapNumber});
+        points_.insert(points_.end(), f->points.begin(), f->points.end());
+    }
+}
+
+bool BlockerProof::blocks(uint32_t id, const Vector3& from, const Vector3& to, int group) const {
+    const RayGrid& grid = shadows_->grid();
+    const GridShape& shape = grid.shape;
+    if (id >= faces_.size() || !isFinite(from) || !isFinite(to)) return false;
+    const PackedFace& face = faces_[id];
+    if (face.group == group) return false;
+    const Vector3* points = points_.data() + face.firstPoint;
+    const Vector3 d = normalized(to - from);
+    const float limit = length(to - from);
+    if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
+    const float s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
+
+    const float size = shape.cellSize;
+    const double inverseSize = 1.0 / static_cast<double>(size);
+    long long cell[3];
+    for (int a = 0; a < 3; ++a) {
+        long long first, last;
+        if (!smallFloor((from[a] - shape.origin[a]) / size, first) || !smallFloor((to[a] - shape.origin[a]) / size, last))
+            return false;
+        const int step = std::fabs(d[a]) <= grid.stepTolerance ? 0 : (d[a] > 0.0f ? 1 : -1);
+        if (step == 0) {
+            cell[a] = first;
+            continue;
+        }
+        const double origin = shape.origin[a];
+        const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
+        long long inQ;
+        if (!smallFloor((q - origin) * inverseSize, inQ)) return false;
+        const double corner = origin + static_cast<double>(inQ) * size;
+        const double gap = std::min(q - corner, corner + size - q);
+        cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
+        const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
+        const double travel = std::fabs(q - from[a]) + 3.0 * size;
+        const double error = 2.0 * (std::fabs(from[a]) + std::fabs(origin) + 2.0 * size) + 13.0 * size +
+                             crossings * (size + travel);
+        if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
+        if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
+    }
+    if (!shape.contains(cell[0], cell[1], cell[2])) return false;
+    const auto ids = grid.cells.cellIds(
+        shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2])));
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+    if (slot >= remembered_.size()) remembered_.resize(slot + 1, {ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker});
+    std::array<uint32_t, 2>& faces = remembered_[slot];
+    for (size_t k = 0; k < faces.size(); ++k) {
+        if (faces[k] == ShadowGrid::kNoBlocker) break;
+        if (proof_->blocks(faces[k], from, to, group)) {
+            std::swap(faces[0], faces[k]);
+            ++remembered_answers_;
+            return false;
+        }
+    }
+    ++grid_answers_;
+    const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
+    if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
+    faces[1] = faces[0];
+    faces[0] = blocker;
+    return false;
+}
+
+void ShadowMemory::forget() {
+    std::fill(remembered_.begin(), remembered_.end(), std::array<uint32_t, 2>{ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker});
+}
