@@ -60,12 +60,26 @@ BlockerProof::BlockerProof(const ShadowGrid& shadows) : shadows_(&shadows) {
     }
 }
 
-bool BlockerProof::blocks(uint32_t id, const Vector3& from, const Vector3& to, int group) const {
+BlockerProof::Start BlockerProof::start(const Vector3& from) const {
+    const GridShape& shape = shadows_->grid().shape;
+    Start start;
+    start.from = from;
+    start.usable = isFinite(from);
+    for (int a = 0; a < 3 && start.usable; ++a) {
+        start.usable = smallFloor((from[a] - shape.origin[a]) / shape.cellSize, start.cell[a]);
+        start.cornerError[a] = 2.0 * (std::fabs(from[a]) + std::fabs(shape.origin[a]) + 2.0 * shape.cellSize) +
+                               13.0 * shape.cellSize;
+    }
+    return start;
+}
+
+bool BlockerProof::blocks(uint32_t id, const Start& start, const Vector3& to, int group) const {
     const RayGrid& grid = shadows_->grid();
     const GridShape& shape = grid.shape;
-    if (id >= faces_.size() || !isFinite(from) || !isFinite(to)) return false;
+    if (id >= faces_.size() || !start.usable || !isFinite(to)) return false;
     const PackedFace& face = faces_[id];
     if (face.group == group) return false;
+    const Vector3& from = start.from;
     const Vector3* points = points_.data() + face.firstPoint;
     const Vector3 d = normalized(to - from);
     const float limit = length(to - from);
@@ -76,9 +90,7 @@ bool BlockerProof::blocks(uint32_t id, const Vector3& from, const Vector3& to, i
     const double inverseSize = 1.0 / static_cast<double>(size);
     long long cell[3];
     for (int a = 0; a < 3; ++a) {
-        long long first, last;
-        if (!smallFloor((from[a] - shape.origin[a]) / size, first) || !smallFloor((to[a] - shape.origin[a]) / size, last))
-            return false;
+        const long long first = start.cell[a];
         const int step = std::fabs(d[a]) <= grid.stepTolerance ? 0 : (d[a] > 0.0f ? 1 : -1);
         if (step == 0) {
             cell[a] = first;
@@ -86,15 +98,15 @@ bool BlockerProof::blocks(uint32_t id, const Vector3& from, const Vector3& to, i
         }
         const double origin = shape.origin[a];
         const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
-        long long inQ;
-        if (!smallFloor((q - origin) * inverseSize, inQ)) return false;
+        long long inQ, last;
+        if (!smallFloor((q - origin) * inverseSize, inQ) || !smallFloor((to[a] - shape.origin[a]) / size, last))
+            return false;
         const double corner = origin + static_cast<double>(inQ) * size;
         const double gap = std::min(q - corner, corner + size - q);
         cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
         const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
         const double travel = std::fabs(q - from[a]) + 3.0 * size;
-        const double error = 2.0 * (std::fabs(from[a]) + std::fabs(origin) + 2.0 * size) + 13.0 * size +
-                             crossings * (size + travel);
+        const double error = start.cornerError[a] + crossings * (size + travel);
         if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
         if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
     }
@@ -105,24 +117,27 @@ bool BlockerProof::blocks(uint32_t id, const Vector3& from, const Vector3& to, i
 }
 
 bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
-    if (slot >= remembered_.size()) remembered_.resize(slot + 1, {ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker});
-    std::array<uint32_t, 2>& faces = remembered_[slot];
-    for (size_t k = 0; k < faces.size(); ++k) {
-        if (faces[k] == ShadowGrid::kNoBlocker) break;
-        if (proof_->blocks(faces[k], from, to, group)) {
-            std::swap(faces[0], faces[k]);
-            ++remembered_answers_;
-            return false;
+    if (slot >= slots_.size()) slots_.resize(slot + 1);
+    Slot& memory = slots_[slot];
+    if (memory.faces[0] != ShadowGrid::kNoBlocker) {
+        // A light's segments mostly start at the light: its start is worked out once.
+        if (!(memory.start.from == from)) memory.start = proof_->start(from);
+        for (size_t k = 0; k < memory.faces.size() && memory.faces[k] != ShadowGrid::kNoBlocker; ++k) {
+            if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
+                std::swap(memory.faces[0], memory.faces[k]);
+                ++remembered_answers_;
+                return false;
+            }
         }
     }
     ++grid_answers_;
     const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
-    faces[1] = faces[0];
-    faces[0] = blocker;
+    memory.faces[1] = memory.faces[0];
+    memory.faces[0] = blocker;
     return false;
 }
 
 void ShadowMemory::forget() {
-    std::fill(remembered_.begin(), remembered_.end(), std::array<uint32_t, 2>{ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker});
+    for (Slot& memory : slots_) memory.faces = {ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,9 +15,22 @@
 class BlockerProof {
 public:
     explicit BlockerProof(const ShadowGrid& shadows);
+
+    // What the proof needs of a segment's start, worked out once for the segments of one light.
+    struct Start {
+        Vector3 from{std::nanf(""), 0.0f, 0.0f};  // equal to no point
+        long long cell[3] = {0, 0, 0};              // as the walk finds it
+        double cornerError[3] = {0.0, 0.0, 0.0};    // the rounding of that cell's corner
+        bool usable = false;
+    };
+    Start start(const Vector3& from) const;
+
     // True only when it is certain that the face (its registration number in grid().cells.faces())
     // makes segment_clear(grid(), from, to, group) false; false says nothing.
-    bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const;
+    bool blocks(uint32_t face, const Start& from, const Vector3& to, int group) const;
+    bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
+        return blocks(face, start(from), to, group);
+    }
 
     const ShadowGrid& shadows() const { return *shadows_; }
     const RayGrid& grid() const { return shadows_->grid(); }
@@ -53,7 +67,12 @@ public:
 
 private:
     const BlockerProof* proof_;
-    // By slot, the last two blockers, latest first: registration numbers, or ShadowGrid::kNoBlocker.
-    std::vector<std::array<uint32_t, 2>> remembered_;
+    // By slot: the last two blockers, latest first (registration numbers, or kNoBlocker), and the
+    // start of the light's segments.
+    struct Slot {
+        std::array<uint32_t, 2> faces{ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker};
+        BlockerProof::Start start;
+    };
+    std::vector<Slot> slots_;
     unsigned long long remembered_answers_ = 0, grid_answers_ = 0;
 };
