@@ -133,11 +133,11 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
     ++grid_answers_;
     const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
-    memory.faces[1] = memory.faces[0];
+    std::copy_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
     memory.faces[0] = blocker;
     return false;
 }
 
 void ShadowMemory::forget() {
-    for (Slot& memory : slots_) memory.faces = {ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker};
+    for (Slot& memory : slots_) memory.faces.fill(ShadowGrid::kNoBlocker);
 }

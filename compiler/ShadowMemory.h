@@ -67,10 +67,16 @@ public:
 
 private:
     const BlockerProof* proof_;
-    // By slot: the last two blockers, latest first (registration numbers, or kNoBlocker), and the
+    // By slot: the last few blockers, latest first (registration numbers, or kNoBlocker), and the
     // start of the light's segments.
+    static constexpr size_t kRemembered = 2;  // a third one answered more but cost more than it saved
+    static constexpr std::array<uint32_t, kRemembered> noFaces() {
+        std::array<uint32_t, kRemembered> none{};
+        none.fill(ShadowGrid::kNoBlocker);
+        return none;
+    }
     struct Slot {
-        std::array<uint32_t, 2> faces{ShadowGrid::kNoBlocker, ShadowGrid::kNoBlocker};
+        std::array<uint32_t, kRemembered> faces = noFaces();
         BlockerProof::Start start;
     };
     std::vector<Slot> slots_;
