@@ -128,8 +128,7 @@ struct PreparedSteps {
             kept.push_back(e);
         }
         map.doc.entities = std::move(kept);
-        map.prepare();
-        shadows = ShadowGrid(map.rays);
+        map.prepare();  // the shadow grid reads the rebuilt ray grid
         ws.lights = gather_lights(map.doc, map.log);
         prepare_face_groups(ws, map.voxels, map.doc, 1);
         shadows.pack();
