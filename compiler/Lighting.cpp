@@ -31,11 +31,12 @@ struct RowItem {
     uint32_t row;
 };
 
-// One item per texel row of the given groups, so a big lightmap spreads over all threads.
-std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup) {
+// One item per `rows` texel rows of the given groups (its first row), so a big lightmap spreads
+// over all threads.
+std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup, int rows = 1) {
     std::vector<RowItem> items;
     for (size_t g = firstGroup; g < workspace.groups.size(); ++g)
-        for (int r = 0; r < workspace.groups[g].texelsHigh; ++r)
+        for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows)
             items.push_back({static_cast<uint32_t>(g), static_cast<uint32_t>(r)});
     return items;
 }
@@ -161,9 +162,7 @@ void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, 
     });
     // Runs of a few rows of one group, so that a worker's remembered blockers meet the next row;
     // a worker forgets them when it moves to another group.
-    std::vector<RowItem> items;
-    for (const RowItem& item : rowItems(workspace, 0))
-        if (item.row % kRowsPerItem == 0) items.push_back(item);
+    const std::vector<RowItem> items = rowItems(workspace, 0, kRowsPerItem);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
     const BlockerProof proof(shadows);
     std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
