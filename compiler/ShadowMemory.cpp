@@ -73,9 +73,25 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
     return start;
 }
 
-bool BlockerProof::blocks(uint32_t id, const Start& start, const Vector3& to, int group) const {
+BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start) const {
+    Candidate c;
+    c.face = id;
+    if (id >= faces_.size()) return c;
+    const PackedFace& face = faces_[id];
+    const size_t count = face.pointCount;
+    if (count == 0 || count > kKeptEdges) return c;
+    const Vector3* pts = points_.data() + face.firstPoint;
+    const Vector3& from = start.from;
+    c.height = dot(face.normal, from - pts[0]);
+    for (size_t i = 0; i < count; ++i) c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+    c.edgeCount = static_cast<uint32_t>(count);
+    return c;
+}
+
+bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Vector3& to, int group) const {
     const RayGrid& grid = shadows_->grid();
     const GridShape& shape = grid.shape;
+    const uint32_t id = candidate.face;
     if (id >= faces_.size() || !start.usable || !isFinite(to)) return false;
     const PackedFace& face = faces_[id];
     if (face.group == group) return false;
@@ -83,8 +99,20 @@ bool BlockerProof::blocks(uint32_t id, const Start& start, const Vector3& to, in
     const Vector3* points = points_.data() + face.firstPoint;
     const Vector3 d = normalized(to - from);
     const float limit = length(to - from);
-    if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
-    const float s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
+    float s;
+    if (candidate.edgeCount == 0) {
+        if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
+        s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
+    } else {
+        // face_blocks step by step, with the parts that depend on the start alone kept: the same
+        // operations on the same numbers, so the same answer.
+        const float facing = -dot(face.normal, d);
+        if (!(facing > 0.0f) || !(candidate.height > 0.0f)) return false;
+        s = candidate.height / facing;
+        if (!(s >= 0.0f) || !(s + 1.0f <= limit)) return false;
+        for (uint32_t i = 0; i < candidate.edgeCount; ++i)
+            if (!inside_edge(candidate.edges[i], d)) return false;
+    }
 
     const float size = shape.cellSize;
     const double inverseSize = 1.0 / static_cast<double>(size);
@@ -119,25 +147,28 @@ bool BlockerProof::blocks(uint32_t id, const Start& start, const Vector3& to, in
 bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& memory = slots_[slot];
-    if (memory.faces[0] != ShadowGrid::kNoBlocker) {
+    if (!(memory.start.from == from)) {
         // A light's segments mostly start at the light: its start is worked out once.
-        if (!(memory.start.from == from)) memory.start = proof_->start(from);
-        for (size_t k = 0; k < memory.faces.size() && memory.faces[k] != ShadowGrid::kNoBlocker; ++k) {
-            if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
-                std::swap(memory.faces[0], memory.faces[k]);
-                ++remembered_answers_;
-                return false;
-            }
+        memory.start = proof_->start(from);
+        for (BlockerProof::Candidate& c : memory.faces)
+            if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
+    }
+    for (size_t k = 0; k < memory.faces.size() && memory.faces[k].face != ShadowGrid::kNoBlocker; ++k) {
+        if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
+            std::swap(memory.faces[0], memory.faces[k]);
+            ++remembered_answers_;
+            return false;
         }
     }
     ++grid_answers_;
     const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
-    std::copy_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
-    memory.faces[0] = blocker;
+    std::move_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
+    memory.faces[0] = proof_->candidate(blocker, memory.start);
     return false;
 }
 
 void ShadowMemory::forget() {
-    for (Slot& memory : slots_) memory.faces.fill(ShadowGrid::kNoBlocker);
+    for (Slot& memory : slots_)
+        for (BlockerProof::Candidate& c : memory.faces) c.face = ShadowGrid::kNoBlocker;
 }

@@ -25,11 +25,24 @@ public:
     };
     Start start(const Vector3& from) const;
 
+    // A face as the proof tries it from one start: what face_blocks works out from the face and the
+    // start alone (its height over the start, the planes through the start and each edge), kept for
+    // the many segments of one light. Faces of more than kKeptEdges points keep none.
+    static constexpr size_t kKeptEdges = 8;
+    struct Candidate {
+        uint32_t face = ShadowGrid::kNoBlocker;
+        uint32_t edgeCount = 0;  // 0: face_blocks itself is asked
+        float height = 0.0f;
+        std::array<Vector3, kKeptEdges> edges;
+    };
+    Candidate candidate(uint32_t face, const Start& start) const;
+
     // True only when it is certain that the face (its registration number in grid().cells.faces())
     // makes segment_clear(grid(), from, to, group) false; false says nothing.
-    bool blocks(uint32_t face, const Start& from, const Vector3& to, int group) const;
+    bool blocks(const Candidate& face, const Start& from, const Vector3& to, int group) const;
     bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
-        return blocks(face, start(from), to, group);
+        const Start s = start(from);
+        return blocks(candidate(face, s), s, to, group);
     }
 
     const ShadowGrid& shadows() const { return *shadows_; }
@@ -67,16 +80,10 @@ public:
 
 private:
     const BlockerProof* proof_;
-    // By slot: the last few blockers, latest first (registration numbers, or kNoBlocker), and the
-    // start of the light's segments.
+    // By slot: the last few blockers, latest first, as tried from the start of the light's segments.
     static constexpr size_t kRemembered = 2;  // a third one answered more but cost more than it saved
-    static constexpr std::array<uint32_t, kRemembered> noFaces() {
-        std::array<uint32_t, kRemembered> none{};
-        none.fill(ShadowGrid::kNoBlocker);
-        return none;
-    }
     struct Slot {
-        std::array<uint32_t, kRemembered> faces = noFaces();
+        std::array<BlockerProof::Candidate, kRemembered> faces;
         BlockerProof::Start start;
     };
     std::vector<Slot> slots_;
