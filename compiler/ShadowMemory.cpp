@@ -153,9 +153,13 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
         for (BlockerProof::Candidate& c : memory.faces)
             if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
     }
-    for (size_t k = 0; k < memory.faces.size() && memory.faces[k].face != ShadowGrid::kNoBlocker; ++k) {
-        if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
-            std::swap(memory.faces[0], memory.faces[k]);
+    // The latest blocker first, then the one before it.
+    for (size_t k = 0; k < kRemembered; ++k) {
+        const size_t at = (memory.latest + k) % kRemembered;
+        const BlockerProof::Candidate& c = memory.faces[at];
+        if (c.face == ShadowGrid::kNoBlocker) break;
+        if (proof_->blocks(c, memory.start, to, group)) {
+            memory.latest = static_cast<uint8_t>(at);
             ++remembered_answers_;
             return false;
         }
@@ -163,8 +167,9 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
     ++grid_answers_;
     const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
-    std::move_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
-    memory.faces[0] = proof_->candidate(blocker, memory.start);
+    // The new blocker takes the place of the oldest.
+    memory.latest = static_cast<uint8_t>((memory.latest + kRemembered - 1) % kRemembered);
+    memory.faces[memory.latest] = proof_->candidate(blocker, memory.start);
     return false;
 }
 
