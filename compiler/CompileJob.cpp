@@ -7,6 +7,7 @@
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/LevelStages.h"
+#include "compiler/LightingParallel.h"
 #include "compiler/Visibility.h"
 
 CompileOutputPaths make_output_paths(const std::string& levPath) {
@@ -33,7 +34,16 @@ CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
     context_->closeVisWindow = std::move(options.closeVisWindow);
 }
 
-CompileJob::~CompileJob() = default;
+namespace {
+constexpr size_t kBrushesFreedPerRun = 64;
+}
+
+CompileJob::~CompileJob() {
+    // The compile copy holds a few small blocks per face, many of them made on the worker threads;
+    // freed on all threads they take a fraction of the time.
+    for (Entity& e : context_->document.entities)
+        parallel_runs(context_->threads, e.brushes.size(), kBrushesFreedPerRun, [&](size_t i) { e.brushes[i].destroy(); });
+}
 
 namespace {
 // Part files left by an earlier compile are removed, so none is mistaken for this one's; the LEV
