@@ -91,7 +91,7 @@ bool CompileJob::run() {
         log_progress(log, "Starting PRT...");
         if (build_voxel_grid(c.voxelGrid, c.document, kVoxelCellSize, kVoxelMargin, log) &&
             fill_voxel_grid(c.voxelGrid, c.document, log, c.threads)) {
-            write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts);
+            write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts, c.threads);
             log_progress(log, "Done PRT...");
         } else {
             c.fatal = true;
