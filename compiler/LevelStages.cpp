@@ -52,7 +52,7 @@ bool write_rad(CompileContext& context) {
 bool write_materials(CompileContext& context) {
     return guarded(context, [&] {
         MaterialList list;
-        const bool ok = write_materials(list, context.document, context.paths.mat, &context.parts);
+        const bool ok = write_materials(list, context.document, context.paths.mat, &context.parts, context.threads);
         context.materials = std::move(list.names);
         return ok;
     });
