@@ -72,6 +72,8 @@ bool CompileJob::run() {
     const std::vector<std::string> parts = lev_part_order(c.paths);
     c.parts.clear();
     removeOldParts(parts, log);
+    // One core means one thread: the part files are then written where they are made.
+    if (c.threads > 1) c.parts.writeInBackground();
 
     mark_world_brushes(c.document);
     dump_brushes(c.document, c.paths.brs, log, &c.parts, c.threads);

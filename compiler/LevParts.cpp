@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -61,20 +62,80 @@ bool StreamedFile::commit() {
     return true;
 }
 
+LevParts::~LevParts() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void LevParts::writeInBackground() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (background_) return;
+    try {
+        writer_ = std::thread([this] { writeQueued(); });
+        background_ = true;
+    } catch (const std::system_error&) {
+        // No thread to spare: the saves stay in the caller's thread.
+    }
+}
+
 bool LevParts::save(const std::string& path, std::string bytes) {
     std::vector<std::string> pieces;
     pieces.push_back(std::move(bytes));
     return save(path, std::move(pieces));
 }
 
-bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
-    StreamedFile file(path);
-    for (const std::string& piece : pieces)
-        if (!file.write(piece)) return false;
-    if (!file.commit()) return false;
+bool LevParts::finish(Write& write) {
+    for (const std::string& piece : write.pieces)
+        if (!write.file->write(piece)) return false;
+    return write.file->commit();
+}
+
+void LevParts::keep(Write& write) {
     std::lock_guard<std::mutex> lock(mutex_);
-    held_[path] = std::move(pieces);
+    held_[write.path] = std::move(write.pieces);
+}
+
+bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
+    Write write{path, std::make_unique<StreamedFile>(path), std::move(pieces)};
+    if (!write.file->isOpen()) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (background_) {
+        queue_.push_back(std::move(write));
+        ++writing_;
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+    lock.unlock();
+    if (!finish(write)) return false;
+    keep(write);
     return true;
+}
+
+void LevParts::writeQueued() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and nothing left to write
+        Write write = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        const bool ok = finish(write);
+        write.file.reset();  // a file not committed is removed here
+        lock.lock();
+        if (ok) held_[write.path] = std::move(write.pieces);
+        --writing_;
+        changed_.notify_all();
+    }
+}
+
+void LevParts::waitForWrites() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return writing_ == 0; });
 }
 
 void LevParts::streamed(const std::string& path) {
@@ -83,6 +144,7 @@ void LevParts::streamed(const std::string& path) {
 }
 
 void LevParts::clear() {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(mutex_);
     held_.clear();
     streamed_.clear();
@@ -106,6 +168,7 @@ bool copyFile(const std::string& path, StreamedFile& out) {
 }  // namespace
 
 bool LevParts::join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log) {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(mutex_);
     StreamedFile lev(levPath);
     bool ok = lev.isOpen();
