@@ -119,14 +119,16 @@ TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated
         if (way == Way::HeldInTheBackground) parts.writeInBackground();
         const std::string rad = dir.file("level.rad");
         ASSERT_TRUE(write_rad(ws, rad, dir.path.string(), 4, way == Way::Streamed ? nullptr : &parts));
-        EXPECT_TRUE(readFile(dir.path / "level.rad") == text) << static_cast<int>(way);
         for (int p = 0; p < 3; ++p) EXPECT_TRUE(std::filesystem::exists(page_image_name(dir.path.string(), p))) << p;
         EXPECT_FALSE(std::filesystem::exists(page_image_name(dir.path.string(), 3)));
-        if (way == Way::Streamed) continue;
-        LogLines lines;
-        ASSERT_TRUE(parts.join(dir.file("level.lev"), {rad}, lines.log));
-        EXPECT_TRUE(readFile(dir.path / "level.lev") == text) << static_cast<int>(way);
-        EXPECT_TRUE(lines.errors.empty());
+        if (way != Way::Streamed) {
+            // The join waits for a part written behind the caller.
+            LogLines lines;
+            ASSERT_TRUE(parts.join(dir.file("level.lev"), {rad}, lines.log));
+            EXPECT_TRUE(readFile(dir.path / "level.lev") == text) << static_cast<int>(way);
+            EXPECT_TRUE(lines.errors.empty());
+        }
+        EXPECT_TRUE(readFile(dir.path / "level.rad") == text) << static_cast<int>(way);
     }
 
     for (bool held : {false, true}) {
