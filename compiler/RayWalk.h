@@ -62,12 +62,16 @@ public:
         // A cell index as a float is the clamped floor itself: the index converts back exactly.
         const WalkFloats into = (start - (first * sizes + origin)) * delta / sizes;
         const WalkFloats tMax = ~(along > 0.0f) & ~still ? into : delta - into;  // step -1: into
+        // Whole lanes, so the signs of a random direction cost no mispredicted branches.
+        const WalkInts none = {0, 0, 0, 0}, up = {1, 1, 1, 1}, down = {-1, -1, -1, -1};
+        const WalkInts step = still ? none : (along > 0.0f ? up : down);
+        const WalkFloats lo = first < last ? first : last, hi = first < last ? last : first;
         for (int a = 0; a < 3; ++a) {
-            step_[a] = still[a] ? 0 : (along[a] > 0.0f ? 1 : -1);
+            step_[a] = step[a];
             cell_[a] = static_cast<long long>(first[a]);
             last_[a] = static_cast<long long>(last[a]);
-            lo_[a] = std::min(cell_[a], last_[a]);
-            hi_[a] = std::max(cell_[a], last_[a]);
+            lo_[a] = static_cast<long long>(lo[a]);
+            hi_[a] = static_cast<long long>(hi[a]);
             tDelta_[a] = delta[a];
             tMax_[a] = tMax[a];
         }

@@ -63,6 +63,11 @@ void ShadowGrid::pack() {
     };
     const size_t cellCount = grid_->shape.cellCount();
     cells_.resize(cellCount);
+    size_t longLists = 0;
+    for (size_t cell = 0; cell < cellCount; ++cell)
+        if (const size_t n = lists.cellIds(cell).size(); n > kInline) longLists += n;
+    more_.reserve(longLists);
+    faces_.reserve(faces.size());
     for (size_t cell = 0; cell < cellCount; ++cell) {
         const auto ids = lists.cellIds(cell);
         Cell& c = cells_[cell];

@@ -100,7 +100,7 @@ Walked referenceCells(const RayGrid& grid, const Vector3& from, const Vector3& t
 Walked walkedCells(const RayGrid& grid, const Vector3& from, const Vector3& to) {
     Walked w;
     RayCellWalk walk(grid, from, to);
-    for (size_t cell; walk.next(cell);) w.cells.push_back(cell);
+    for (size_t cell = 0; walk.next(cell);) w.cells.push_back(cell);
     w.d = walk.direction(), w.limit = walk.limit();
     return w;
 }
