@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "compiler/FaceHit.h"
-#include "compiler/RayWalk.h"
 
 // Why one cell list is enough. segment_clear is false exactly when some face that face_blocks
 // accepts is listed in a cell the walk visits. The face test below is the walk's own (same d, same
@@ -34,8 +33,8 @@ constexpr double kMarginSlack = 4.0;
 constexpr double kMarginUnits = 1e-3;
 constexpr float kMaxIndex = 1 << 20;  // cell corners stay far inside float's exact range
 
-// floor(c) as ray_cell_of takes it, for |c| <= kMaxIndex (where its clamp does nothing) without
-// a library call; false for anything larger or not a number.
+// floor(c) as the walk's ray_cells_of takes it, for |c| <= kMaxIndex (where its clamp does
+// nothing); false for anything larger or not a number.
 bool smallFloor(float c, long long& out) {
     if (!(std::fabs(c) <= kMaxIndex)) return false;
     out = static_cast<long long>(c);
