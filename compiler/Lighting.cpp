@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
@@ -24,6 +25,7 @@ constexpr size_t kMaxGridCells = size_t{1} << 25;  // about 230 MB of grid
 constexpr size_t kLargeGridCells = 4000000;
 constexpr int kRowsPerItem = 4;        // texel rows handed out together
 constexpr size_t kColumnsPerItem = 4;  // light grid columns handed out together
+constexpr size_t kPointsPerItem = 16;  // detail vertices handed out together
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -154,7 +156,23 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
     });
 }
 
-void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads) {
+namespace {
+
+// Runs of `rows` texel rows, the groups that cost most first (texels times lights), so that the
+// last items handed out are small ones and no thread is left with a large group at the end.
+std::vector<RowItem> rowItemsByCost(const LightingWorkspace& workspace,
+                                    const std::vector<std::vector<const Light*>>& selected, int rows) {
+    std::vector<uint32_t> order(workspace.groups.size());
+    std::iota(order.begin(), order.end(), 0u);
+    auto cost = [&](uint32_t g) { return workspace.groups[g].texelCount() * selected[g].size(); };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return cost(a) > cost(b); });
+    std::vector<RowItem> items;
+    for (uint32_t g : order)
+        for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows) items.push_back({g, static_cast<uint32_t>(r)});
+    return items;
+}
+
+void lightFaceGroups(LightingWorkspace& workspace, const BlockerProof& proof, unsigned threads) {
     // Every group against every light: on all threads, as a large map has many of both.
     std::vector<std::vector<const Light*>> selected(workspace.groups.size());
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
@@ -162,9 +180,8 @@ void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, 
     });
     // Runs of a few rows of one group, so that a worker's remembered blockers meet the next row;
     // a worker forgets them when it moves to another group.
-    const std::vector<RowItem> items = rowItems(workspace, 0, kRowsPerItem);
+    const std::vector<RowItem> items = rowItemsByCost(workspace, selected, kRowsPerItem);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
-    const BlockerProof proof(shadows);
     std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     std::vector<size_t> memoryGroup(memories.size(), SIZE_MAX);
     std::vector<RowLights> rows(memories.size());
@@ -197,7 +214,16 @@ void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, 
     for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
-void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
+}  // namespace
+
+void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads) {
+    lightFaceGroups(workspace, BlockerProof(shadows), threads);
+}
+
+namespace {
+
+void lightDetailFaces(LightingWorkspace& workspace, const BlockerProof& proof, MapDocument& document,
+                      unsigned threads) {
     std::vector<DetailPoint> points;
     for (Entity& entity : document.entities)
         for (Brush& brush : entity.brushes)
@@ -208,8 +234,14 @@ void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows,
     const std::vector<Vector3> normals = smoothedNormals(points, threads);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
     std::vector<Vector3> colours(points.size());
-    parallel_items(threads, points.size(), [&](size_t i, unsigned worker) {
-        colours[i] = surface_colour(workspace.lights, points[i].position, normals[i], shadows, tests[worker].value);
+    // Runs of points in document order, so that a worker's remembered blockers meet the next
+    // vertex of the same face.
+    std::vector<ShadowMemory> memories(tests.size(), ShadowMemory(proof));
+    const size_t runs = (points.size() + kPointsPerItem - 1) / kPointsPerItem;
+    parallel_items(threads, runs, [&](size_t run, unsigned worker) {
+        for (size_t i = run * kPointsPerItem; i < std::min(points.size(), (run + 1) * kPointsPerItem); ++i)
+            colours[i] =
+                surface_colour(workspace.lights, points[i].position, normals[i], memories[worker], tests[worker].value);
     });
     for (size_t i = 0; i < points.size(); ++i) {
         Face& face = *points[i].face;
@@ -217,9 +249,10 @@ void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows,
         face.detailColours[points[i].index] = colours[i] * kDetailColourScale;
     }
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
-void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
+void lightPatches(LightingWorkspace& workspace, const BlockerProof& proof, MapDocument& document, unsigned threads) {
     const size_t firstPatchGroup = workspace.groups.size();
     for (Entity& entity : document.entities) {
         for (Patch& patch : entity.patches) {
@@ -234,6 +267,7 @@ void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapD
         }
     }
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    std::vector<ShadowMemory> memories(tests.size(), ShadowMemory(proof));
     const std::vector<RowItem> items = rowItems(workspace, firstPatchGroup);
     parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {
         LightmapGroup& group = workspace.groups[items[i].group];
@@ -245,7 +279,7 @@ void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapD
             if (!patch.evaluateAt(static_cast<float>(k - 1), static_cast<float>(r - 1), static_cast<float>(w - 2),
                                   static_cast<float>(h - 2), position, normal))
                 continue;
-            group.texel(r, k) += surface_colour(workspace.lights, position, normal, shadows, tests[worker].value);
+            group.texel(r, k) += surface_colour(workspace.lights, position, normal, memories[worker], tests[worker].value);
         }
     });
     for (size_t g = firstPatchGroup; g < workspace.groups.size(); ++g) {
@@ -256,10 +290,23 @@ void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapD
                 if (r == 0 || k == 0 || r == h - 1 || k == w - 1) group.mask[static_cast<size_t>(r) * w + k] = 0;
     }
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
-bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const MapDocument& document, CompileLog& log,
-                unsigned threads) {
+}  // namespace
+
+void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
+    lightDetailFaces(workspace, BlockerProof(shadows), document, threads);
+}
+
+void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
+    lightPatches(workspace, BlockerProof(shadows), document, threads);
+}
+
+namespace {
+
+bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const MapDocument& document, CompileLog& log,
+               unsigned threads) {
     LightGrid& grid = workspace.grid;
     grid = LightGrid();
     const Bounds map = map_bounds(document);
@@ -289,7 +336,6 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
     // Per worker, by light: the cells of a column meet the same walls.
-    const BlockerProof proof(shadows);
     std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
@@ -327,6 +373,13 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
     return true;
 }
 
+}  // namespace
+
+bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const MapDocument& document, CompileLog& log,
+                unsigned threads) {
+    return lightGrid(workspace, BlockerProof(shadows), document, log, threads);
+}
+
 bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const RayGrid& rays, MapDocument& document,
                   CompileLog& log, unsigned threads) {
     log_progress(log, "Begin Pre Proc...");
@@ -340,14 +393,16 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     ShadowGrid shadows(rays);
     shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
-    light_face_groups(workspace, shadows, threads);
+    // One proof for every step that remembers blockers: it only reads the packed grid.
+    const BlockerProof proof(shadows, threads);
+    lightFaceGroups(workspace, proof, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");
-    light_detail_faces(workspace, shadows, document, threads);
+    lightDetailFaces(workspace, proof, document, threads);
     log_progress(log, "Begin Find Patch RAD...");
-    light_patches(workspace, shadows, document, threads);
+    lightPatches(workspace, proof, document, threads);
     log_progress(log, "Begin Find Grid RAD...");
-    const bool gridOk = light_grid(workspace, shadows, document, log, threads);
+    const bool gridOk = lightGrid(workspace, proof, document, log, threads);
     log_progress(log, "Begin Find Mdl RAD...");
     log_progress(log, "Done finding RAD...");
     pack_lightmaps(workspace, log, threads);

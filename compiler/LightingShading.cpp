@@ -121,10 +121,14 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
     return texelColour(group, groupNumber, lights, places, position, shadows, shadowTests);
 }
 
-Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
-                       const ShadowGrid& shadows, unsigned long long& shadowTests) {
+namespace {
+// clear(light index, from, to) is the shadow test.
+template <typename Clear>
+Vector3 surfaceColour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
+                      unsigned long long& shadowTests, Clear&& clear) {
     Vector3 colour;
-    for (const Light& light : lights) {
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& light = lights[i];
         float d;
         Vector3 direction;
         bool here;
@@ -135,11 +139,26 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
         if (!(f >= 0.0f)) continue;
         if (light.spot && f < light.spotCos) continue;
         ++shadowTests;
-        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
+        if (!clear(i, light.position, position)) continue;
         addSaturating(colour, lightRgb(light, luma(light, d, f)));
         if (saturated(colour)) break;
     }
     return colour;
+}
+}  // namespace
+
+Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
+                       const ShadowGrid& shadows, unsigned long long& shadowTests) {
+    return surfaceColour(lights, position, normal, shadowTests, [&](size_t, const Vector3& from, const Vector3& to) {
+        return shadows.segmentClear(from, to, kNoGroup);
+    });
+}
+
+Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
+                       ShadowMemory& shadows, unsigned long long& shadowTests) {
+    return surfaceColour(lights, position, normal, shadowTests, [&](size_t i, const Vector3& from, const Vector3& to) {
+        return shadows.segmentClear(i, from, to, kNoGroup);
+    });
 }
 
 namespace {

@@ -23,6 +23,9 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
 // A point with its own normal (detail vertices, patch texels), from every light.
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
                        const ShadowGrid& shadows, unsigned long long& shadowTests);
+// The same through remembered blockers; the memory's slot for a light is its index.
+Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
+                       ShadowMemory& shadows, unsigned long long& shadowTests);
 
 // A light-grid sample; strongest receives the index of the light with the largest luma (0 when
 // none reaches the point).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compiler/FaceHit.h"
+#include "compiler/LightingParallel.h"
 
 // Why one cell list is enough. segment_clear is false exactly when some face that face_blocks
 // accepts is listed in a cell the walk visits. The face test below is the walk's own (same d, same
@@ -49,14 +50,21 @@ bool smallFloor(double c, long long& out) {
 }
 }  // namespace
 
-BlockerProof::BlockerProof(const ShadowGrid& shadows) : shadows_(&shadows) {
+BlockerProof::BlockerProof(const ShadowGrid& shadows, unsigned threads) : shadows_(&shadows) {
     const std::vector<Face*>& faces = shadows.grid().cells.faces();
-    faces_.reserve(faces.size());
-    for (const Face* f : faces) {
-        faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
-                          f->lightmapNumber});
-        points_.insert(points_.end(), f->points.begin(), f->points.end());
+    faces_.resize(faces.size());
+    uint32_t pointCount = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Face* f = faces[i];
+        faces_[i] = {f->normal, pointCount, static_cast<uint32_t>(f->points.size()), f->lightmapNumber};
+        pointCount += faces_[i].pointCount;
     }
+    // Each face's points have their own place: copied side by side.
+    points_.resize(pointCount);
+    constexpr size_t kFacesPerRun = 4096;
+    parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
+        std::copy(faces[i]->points.begin(), faces[i]->points.end(), points_.begin() + faces_[i].firstPoint);
+    });
 }
 
 BlockerProof::Start BlockerProof::start(const Vector3& from) const {

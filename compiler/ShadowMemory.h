@@ -14,7 +14,8 @@
 // number of threads. Group numbers are those of the moment it is made, as the shadow grid's pack.
 class BlockerProof {
 public:
-    explicit BlockerProof(const ShadowGrid& shadows);
+    // The copy is made on up to `threads` threads.
+    explicit BlockerProof(const ShadowGrid& shadows, unsigned threads = 1);
 
     // What the proof needs of a segment's start, worked out once for the segments of one light.
     struct Start {

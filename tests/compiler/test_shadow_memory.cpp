@@ -1,13 +1,15 @@
 // Remembered blockers against the ray grid's segment_clear: the same answer on runs of coherent
 // segments (a light and the cells of a column, a light and the texels of a face), on random runs
 // where the remembered face is mostly the wrong one, on hit points a hair from cell boundaries, on
-// segments along the axes and with skipped groups; and the memory really answers most coherent
-// questions by itself.
+// segments along the axes and with skipped groups; a proof made on several threads is the one made
+// on one; surface points lit through the memory take the grid's colours; and the memory really
+// answers most coherent questions by itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
+#include "compiler/LightingShading.h"
 #include "compiler/ShadowMemory.h"
 #include "tests/compiler/ShadowSegments.h"
 
@@ -212,6 +214,73 @@ TEST(ShadowMemory, ASkippedGroupOrAFaceNotInTheWayNeverAnswers) {
     const unsigned long long asked = memory.askedTheGrid();
     EXPECT_FALSE(memory.segmentClear(0, light, {32, 32, 32}, kNoGroup));
     EXPECT_EQ(memory.askedTheGrid(), asked + 1) << "forgotten";
+}
+
+// The proof's copy of the faces made on several threads proves exactly what the one-thread copy
+// proves, on random segments and on their true blockers.
+TEST(ShadowMemory, AProofMadeOnSeveralThreadsProvesTheSame) {
+    shadowtest::Scene scene(testmap::rooms(400, 31), 5);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof one(packed), several(packed, 4);
+    std::mt19937 rng(12);
+    size_t proved = 0, mismatches = 0;
+    for (const auto& [from, to] : shadowtest::segments(scene, 20000, 13)) {
+        const uint32_t blocker = packed.firstBlocker(from, to, kNoGroup);
+        const uint32_t face = blocker != ShadowGrid::kNoBlocker && rng() % 4 ? blocker
+                                                                             : static_cast<uint32_t>(rng() % scene.faces.size());
+        const bool a = one.blocks(face, from, to, kNoGroup);
+        proved += a;
+        mismatches += a != several.blocks(face, from, to, kNoGroup);
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_GT(proved, 1000u);
+}
+
+// Detail vertices and patch texels: points with their own normals from every light, one after
+// another as lighting asks; the colours through remembered blockers are the grid's to the bit.
+TEST(ShadowMemory, SurfacePointsTakeTheGridsColours) {
+    shadowtest::Scene scene(testmap::rooms(400, 31), 5);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed, 3);
+    ShadowMemory memory(proof);
+    const GridShape& g = scene.grid.shape;
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+    std::vector<Light> lights(24);
+    for (size_t i = 0; i < lights.size(); ++i) {
+        Light& l = lights[i];
+        l.position = inGrid(g, rng);
+        l.ycbcr = {200.0f, 10.0f, -5.0f};
+        l.intensity = 300.0f;
+        l.radius = 400.0f + unit(rng) * 1500.0f;
+        if (i % 4 == 0) {
+            l.spot = 1;
+            l.spotDirection = normalized(Vector3{sym(rng), sym(rng), -1.0f});
+            l.spotCos = 0.5f;
+        }
+    }
+    size_t points = 0, lit = 0, mismatches = 0;
+    unsigned long long gridTests = 0, memoryTests = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const Face& f = someFace(scene, rng);
+        // The corners of a face and a few points on it, as a face's vertices or a row of texels come.
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 p = k < static_cast<int>(f.points.size()) ? f.points[k] : onFace(f, rng);
+            const Vector3 normal = rng() % 4 ? f.normal : normalized(f.normal + Vector3{sym(rng), sym(rng), sym(rng)});
+            const Vector3 expected = surface_colour(lights, p, normal, packed, gridTests);
+            const Vector3 got = surface_colour(lights, p, normal, memory, memoryTests);
+            ++points;
+            lit += expected.x > 0.0f;
+            if (!(got.x == expected.x && got.y == expected.y && got.z == expected.z) && ++mismatches <= 5)
+                ADD_FAILURE() << "at " << p.x << " " << p.y << " " << p.z << ": grid " << expected.x << " memory " << got.x;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(memoryTests, gridTests);
+    EXPECT_GT(lit, points / 100) << "enough lit points to mean something";
+    EXPECT_GT(memory.answeredByMemory(), memoryTests / 20) << "enough shadowed points answered from memory";
 }
 
 TEST(ShadowMemory, CoherentRunsAreMostlyAnsweredFromMemory) {
