@@ -146,9 +146,12 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
     }
     if (!shape.contains(cell[0], cell[1], cell[2])) return false;
-    const auto ids = grid.cells.cellIds(
-        shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2])));
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    const size_t at = shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2]));
+    if (at == candidate.listedIn) return true;
+    const auto ids = grid.cells.cellIds(at);
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) return false;
+    candidate.listedIn = at;
+    return true;
 }
 
 bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {

@@ -35,6 +35,9 @@ public:
         uint32_t edgeCount = 0;  // 0: face_blocks itself is asked
         float height = 0.0f;
         std::array<Vector3, kKeptEdges> edges;
+        // The last cell found to list the face: the next segments mostly meet it there again, and
+        // a cell's list never changes, so it is not searched twice.
+        mutable size_t listedIn = SIZE_MAX;
     };
     Candidate candidate(uint32_t face, const Start& start) const;
 
