@@ -89,6 +89,8 @@ BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start)
     if (count == 0 || count > kKeptEdges) return c;
     const Vector3* pts = points_.data() + face.firstPoint;
     const Vector3& from = start.from;
+    c.group = face.group;
+    c.normal = face.normal;
     c.height = dot(face.normal, from - pts[0]);
     for (size_t i = 0; i < count; ++i) c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
     c.edgeCount = static_cast<uint32_t>(count);
@@ -100,20 +102,21 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     const GridShape& shape = grid.shape;
     const uint32_t id = candidate.face;
     if (id >= faces_.size() || !start.usable || !isFinite(to)) return false;
-    const PackedFace& face = faces_[id];
-    if (face.group == group) return false;
     const Vector3& from = start.from;
-    const Vector3* points = points_.data() + face.firstPoint;
     const Vector3 d = normalized(to - from);
     const float limit = length(to - from);
     float s;
     if (candidate.edgeCount == 0) {
+        const PackedFace& face = faces_[id];
+        if (face.group == group) return false;
+        const Vector3* points = points_.data() + face.firstPoint;
         if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
         s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
     } else {
         // face_blocks step by step, with the parts that depend on the start alone kept: the same
         // operations on the same numbers, so the same answer.
-        const float facing = -dot(face.normal, d);
+        if (candidate.group == group) return false;
+        const float facing = -dot(candidate.normal, d);
         if (!(facing > 0.0f) || !(candidate.height > 0.0f)) return false;
         s = candidate.height / facing;
         if (!(s >= 0.0f) || !(s + 1.0f <= limit)) return false;

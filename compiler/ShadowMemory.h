@@ -33,6 +33,8 @@ public:
     struct Candidate {
         uint32_t face = ShadowGrid::kNoBlocker;
         uint32_t edgeCount = 0;  // 0: face_blocks itself is asked
+        int32_t group = 0;       // the face's, and its normal: read here, not from the packed faces
+        Vector3 normal;
         float height = 0.0f;
         std::array<Vector3, kKeptEdges> edges;
         // The last cell found to list the face: the next segments mostly meet it there again, and
