@@ -111,72 +111,101 @@ template struct ListChange<Patch>;
 template struct ListChange<Entity>;
 
 namespace {
+// Reads a flag; with Clear also lowers it. Written only when set: a map's clear flags stay
+// untouched in memory.
+template <bool Clear, typename Flag>
+bool read(Flag& flag) {
+    const bool set = flag != 0;
+    if constexpr (Clear)
+        if (set) flag = 0;
+    return set;
+}
+
+// The flags of one object and its parts. A brush's faces are read only under its mark.
+template <bool Clear, typename B, typename Add>
+void visitBrush(B& brush, size_t e, size_t b, Add& add) {
+    if (read<Clear>(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
+    // Most brushes have no selected face: their faces are not read at all.
+    if (!brush.faceFlagged) return;
+    for (size_t f = 0; f < brush.faces.size(); ++f)
+        if (read<Clear>(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
+    if constexpr (Clear) brush.faceFlagged = 0;
+}
+template <bool Clear, typename M, typename Add>
+void visitMesh(M& mesh, size_t e, size_t m, Add& add) {
+    if (read<Clear>(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v)
+        if (read<Clear>(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
+    for (size_t t = 0; t < mesh.triangles.size(); ++t)
+        if (read<Clear>(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
+    for (size_t i = 0; i < mesh.edges.size(); ++i)
+        if (read<Clear>(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
+}
+template <bool Clear, typename P, typename Add>
+void visitPatch(P& patch, size_t e, size_t p, Add& add) {
+    if (read<Clear>(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
+    for (size_t c = 0; c < patch.points.size(); ++c)
+        if (read<Clear>(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
+}
+// An entity's own flag, then its brushes, meshes and patches; `faces`, when given, receives
+// where each brush keeps its faces.
+template <bool Clear, typename E, typename Add>
+void visitEntity(E& entity, size_t e, Add& add, const void** faces) {
+    if (read<Clear>(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
+    auto* brushes = entity.brushes.data();
+    const size_t count = entity.brushes.size();
+    for (size_t b = 0; b < count; ++b) {
+        // Most brushes carry no flag: they are passed over in a loop of their own.
+        auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
+        if (faces)
+            for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
+        else
+            while (b < count && unflagged()) ++b;
+        if (b == count) break;
+        if (faces) faces[b] = faceStorage(brushes[b]);
+        visitBrush<Clear>(brushes[b], e, b, add);
+    }
+    for (size_t m = 0; m < entity.meshes.size(); ++m) visitMesh<Clear>(entity.meshes[m], e, m, add);
+    for (size_t p = 0; p < entity.patches.size(); ++p) visitPatch<Clear>(entity.patches[p], e, p, add);
+}
+
 // Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
 template <bool Clear, typename Document, typename Add>
 void visitFlags(Document& document, Add add, std::vector<const void*>* worldFaces) {
-    auto read = [](auto& flag) {
-        const bool set = flag != 0;
-        // Written only when set: a map's clear flags stay untouched in memory.
-        if constexpr (Clear)
-            if (set) flag = 0;
-        return set;
-    };
     if (worldFaces) worldFaces->resize(document.entities.empty() ? 0 : document.entities.front().brushes.size());
-    for (size_t e = 0; e < document.entities.size(); ++e) {
-        auto& entity = document.entities[e];
-        if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
-        const void** faces = e == 0 && worldFaces ? worldFaces->data() : nullptr;
-        auto* brushes = entity.brushes.data();
-        const size_t count = entity.brushes.size();
-        for (size_t b = 0; b < count; ++b) {
-            // Most brushes carry no flag: they are passed over in a loop of their own.
-            auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
-            if (faces)
-                for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
-            else
-                while (b < count && unflagged()) ++b;
-            if (b == count) break;
-            auto& brush = brushes[b];
-            if (faces) faces[b] = faceStorage(brush);
-            if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
-            // Most brushes have no selected face: their faces are not read at all.
-            if (!brush.faceFlagged) continue;
-            for (size_t f = 0; f < brush.faces.size(); ++f)
-                if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
-            if constexpr (Clear) brush.faceFlagged = 0;
-        }
-        for (size_t m = 0; m < entity.meshes.size(); ++m) {
-            auto& mesh = entity.meshes[m];
-            if (read(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
-            for (size_t v = 0; v < mesh.vertices.size(); ++v)
-                if (read(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
-            for (size_t t = 0; t < mesh.triangles.size(); ++t)
-                if (read(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
-            for (size_t i = 0; i < mesh.edges.size(); ++i)
-                if (read(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
-        }
-        for (size_t p = 0; p < entity.patches.size(); ++p) {
-            auto& patch = entity.patches[p];
-            if (read(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
-            for (size_t c = 0; c < patch.points.size(); ++c)
-                if (read(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
-        }
-    }
+    for (size_t e = 0; e < document.entities.size(); ++e)
+        visitEntity<Clear>(document.entities[e], e, add, e == 0 && worldFaces ? worldFaces->data() : nullptr);
     auto& loose = document.looseVertices.vertices;
     for (size_t v = 0; v < loose.size(); ++v)
-        if (read(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
+        if (read<Clear>(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
 }
 }  // namespace
+
+void SelectionFlags::add(size_t entity, Kind kind, size_t object, size_t part) {
+    places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object), static_cast<uint32_t>(part), kind});
+}
+void SelectionFlags::addPlaces(const Entity& entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitEntity<false>(entity, index, add, nullptr);
+}
+void SelectionFlags::addPlaces(const Brush& brush, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitBrush<false>(brush, entity, index, add);
+}
+void SelectionFlags::addPlaces(const Mesh& mesh, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitMesh<false>(mesh, entity, index, add);
+}
+void SelectionFlags::addPlaces(const Patch& patch, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitPatch<false>(patch, entity, index, add);
+}
 
 template <bool Clear, typename Document>
 SelectionFlags SelectionFlags::collect(Document& document, std::vector<const void*>* worldFaces) {
     SelectionFlags flags;
     visitFlags<Clear>(
-        document,
-        [&flags](size_t entity, Kind kind, size_t object, size_t part) {
-            flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
-                                     static_cast<uint32_t>(part), kind});
-        },
+        document, [&flags](size_t entity, Kind kind, size_t object, size_t part) { flags.add(entity, kind, object, part); },
         worldFaces);
     flags.places_.shrink_to_fit();
     return flags;

@@ -53,6 +53,14 @@ public:
     static bool markFlaggedFaces(MapDocument& document);
     static bool markFlaggedFaces(Entity& entity);
     static bool markFlaggedFaces(Brush& brush);
+    // The flags of chosen objects only (each with its parts; an entity with everything in it),
+    // appended in the order the caller visits them: for a caller that knows no other object
+    // holds a flag, and keeps document order.
+    void clearPlaces() { places_.clear(); }
+    void addPlaces(const Entity& entity, uint32_t index);
+    void addPlaces(const Brush& brush, uint32_t entity, uint32_t index);
+    void addPlaces(const Mesh& mesh, uint32_t entity, uint32_t index);
+    void addPlaces(const Patch& patch, uint32_t entity, uint32_t index);
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
     // In the order the document holds them: entity by entity, each entity's objects in list order.
     const auto& places() const { return places_; }
@@ -71,6 +79,7 @@ public:
 private:
     template <bool Clear, typename Document>
     static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
+    void add(size_t entity, Kind kind, size_t object, size_t part);
     std::vector<Place> places_;
 };
 
