@@ -346,11 +346,7 @@ struct Editor::Recording {
         if (!(selection == step.selectionAfter)) selection = step.selectionAfter;
         const Entity& world = document.entities.front();
         if (quickDiffed) {
-            // Every object kept its place; only the changed ones may have rebuilt their contents.
-            brushes.renewIdentity(world.brushes, step.worldBrushes.indices);
-            meshes.renewIdentity(world.meshes, step.worldMeshes.indices);
-            patches.renewIdentity(world.patches, step.worldPatches.indices);
-            entities.renewIdentity(document.entities, step.entities.indices, 1);
+            renewIdentities(document, step);
             return;
         }
         brushes.noteIdentity(brushesAfter);
@@ -358,6 +354,23 @@ struct Editor::Recording {
         patches.noteIdentity(world.patches);
         entities.noteIdentity(document.entities, 1);
     }
+    // After a quick diff every object kept its place; only the changed ones may hold other
+    // contents now.
+    void renewIdentities(const MapDocument& document, const HistoryStep& step) {
+        const Entity& world = document.entities.front();
+        brushes.renewIdentity(world.brushes, step.worldBrushes.indices);
+        meshes.renewIdentity(world.meshes, step.worldMeshes.indices);
+        patches.renewIdentity(world.patches, step.worldPatches.indices);
+        entities.renewIdentity(document.entities, step.entities.indices, 1);
+    }
+    // A drag's quick diff was put back: the document is at the opening state again, with
+    // copies in the changed places, and may be compared the quick way once more.
+    void reopened(const MapDocument& document, const HistoryStep& step) {
+        renewIdentities(document, step);
+        opened = recordEpochs;
+        openedShape = shapeOf(document);
+    }
+
     void noteKnown(const MapDocument& document) {
         // A selected world or loose vertex asks for whole copies: those go the whole way.
         const auto& places = selection.places();
@@ -610,13 +623,20 @@ void Editor::beginDrag(const std::string& caption, Reach reach) {
 bool Editor::restoreStart(Recording& recording) {
     HistoryStep step;
     if (!recording.diff(document, step, false, history)) return false;
-    if (step.changesContent() || !(step.selectionBefore == step.selectionAfter)) {
+    const bool sameSelection = step.selectionBefore == step.selectionAfter;
+    const bool quick = recording.quickDiffed && sameSelection;
+    if (quick) {
+        // Only flagged objects changed, each in its place: they go back and take their flags again.
+        step.applyContent(document, false);
+        step.selectionBefore.raise(document);
+    } else if (step.changesContent() || !sameSelection) {
         step.apply(document, false);
         // The restored objects are copies kept elsewhere: what was known of them is gone.
         recording.quick = false;
     }
     // The objects the moves made are finished with.
     history.recycle(step);
+    if (quick) recording.reopened(document, step);
     return true;
 }
 

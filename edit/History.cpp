@@ -327,6 +327,11 @@ bool HistoryStep::changesContent() const {
 }
 
 void HistoryStep::apply(MapDocument& document, bool toAfter) {
+    applyContent(document, toAfter);
+    (toAfter ? selectionAfter : selectionBefore).restore(document);
+}
+
+void HistoryStep::applyContent(MapDocument& document, bool toAfter) {
     // The other entities first: slot 0, the world, is never part of that change.
     if (!entities.empty()) entities.apply(document.entities, toAfter);
     if (document.entities.empty()) document.entities.emplace_back();
@@ -336,7 +341,6 @@ void HistoryStep::apply(MapDocument& document, bool toAfter) {
     worldPatches.apply(world.patches, toAfter);
     if (toAfter ? worldKeysAfter : worldKeysBefore) world.keys = *(toAfter ? worldKeysAfter : worldKeysBefore);
     if (toAfter ? looseAfter : looseBefore) document.looseVertices = *(toAfter ? looseAfter : looseBefore);
-    (toAfter ? selectionAfter : selectionBefore).restore(document);
 }
 
 size_t HistoryStep::bytes() const {

@@ -99,6 +99,8 @@ struct HistoryStep {
     bool changesContent() const;
     // Puts the document into the state before (or after) the edit, selection included.
     void apply(MapDocument& document, bool toAfter);
+    // The same without the selection: the objects put in carry no flags.
+    void applyContent(MapDocument& document, bool toAfter);
     // Heap and object bytes held by the step, near enough for the history's budget.
     size_t bytes() const;
 };

@@ -309,3 +309,51 @@ TEST(RecordEpochs, CountFlagChangesAndObjectMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag re-applies its move from the press state on every step; from a known selection each
+// step puts back only the flagged objects. The release leaves one step equal to a single move.
+TEST(KnownSelection, ADragIsOneStepEqualToOneMoveAndCancelPutsTheStartBack) {
+    auto prepare = [](KnownScene& s) {
+        s.clickFace(1, 2, {.shift = true});
+        s.doc.entities[2].selected = 1;
+        s.editor.transaction("Bos", [] {});
+    };
+    KnownScene reference;
+    prepare(reference);
+    ASSERT_TRUE(reference.editor.transaction("Tasima", [&] { moveSelection(reference.selection, {40, 0, 8}); }));
+
+    KnownScene s;
+    prepare(s);
+    const std::string before = s.doc.saveToText();
+    const SelectionFlags flags = wholeMapFlags(s.doc);
+    const size_t steps = s.editor.history.size();
+    s.editor.beginDrag("Tasima");
+    for (int i = 1; i <= 5; ++i) {
+        s.editor.dragTo([&] { moveSelection(s.selection, {8.0f * i, 0, 8}); });
+        EXPECT_TRUE(wholeMapFlags(s.doc) == flags) << i;
+    }
+    ASSERT_TRUE(s.editor.endDrag());
+    EXPECT_EQ(s.editor.history.size(), steps + 1);
+    const std::string after = s.doc.saveToText();
+    EXPECT_EQ(after, reference.doc.saveToText());
+    EXPECT_TRUE(s.editor.knownHolds());
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), before);
+    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
+    ASSERT_TRUE(s.editor.redo());
+    EXPECT_EQ(s.doc.saveToText(), after);
+
+    s.editor.transaction("Bos", [] {});
+    s.editor.beginDrag("Tasima");
+    for (int i = 1; i <= 3; ++i) s.editor.dragTo([&] { moveSelection(s.selection, {0, 16.0f * i, 0}); });
+    s.editor.cancelDrag();
+    EXPECT_EQ(s.doc.saveToText(), after);
+    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
+    EXPECT_TRUE(s.editor.knownHolds());
+    EXPECT_EQ(s.editor.history.size(), steps + 1);
+    EXPECT_TRUE(s.slotsBalanced());
+}
+
+}  // namespace
