@@ -46,17 +46,7 @@ struct KnownScene : Scene {
         });
     }
 
-    void clickFace(int brush, int face, const Modifiers& modifiers) {
-        PickResult pick;
-        pick.owner = 0;
-        pick.brush = brush;
-        pick.face = face;
-        TextureInfo settings;
-        TextureClick click;
-        click.op = TextureOp::SelectFace;
-        click.modifiers = modifiers;
-        textureModeClick(selection, pick, settings, click);
-    }
+    void clickFace(int brush, int face, const Modifiers& modifiers) { clickWorldFace(selection, brush, face, modifiers); }
     void clickFromAbove(float x, float y, const Modifiers& modifiers) {
         clickSelect(selection, {x, y, 1000}, {0, 0, -1}, modifiers);
     }
@@ -69,10 +59,29 @@ SelectionFlags wholeMapFlags(const MapDocument& doc) {
     return SelectionFlags::capture(marked);
 }
 
+// Undo gives back the text and the flags before the last step, redo those after it.
+void expectUndoRedo(KnownScene& s, const std::string& before, const SelectionFlags& flagsBefore,
+                    const std::string& after, const SelectionFlags& flagsAfter) {
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), before);
+    EXPECT_TRUE(wholeMapFlags(s.doc) == flagsBefore);
+    ASSERT_TRUE(s.editor.redo());
+    EXPECT_EQ(s.doc.saveToText(), after);
+    EXPECT_TRUE(wholeMapFlags(s.doc) == flagsAfter);
+}
+
 struct FlagPath {
     const char* name;
     std::function<void(KnownScene&)> change;  // leaves something selected
 };
+
+// A flag written by hand in the selection kind that selects it.
+std::function<void(KnownScene&)> inKind(SelectionKind kind, std::function<void(KnownScene&)> write) {
+    return [kind, write](KnownScene& s) {
+        s.selection.setKind(kind);
+        write(s);
+    };
+}
 
 const FlagPath kFlagPaths[] = {
     {"ClickReplaces", [](KnownScene& s) { s.clickFromAbove(160, 32, {}); }},
@@ -105,35 +114,19 @@ const FlagPath kFlagPaths[] = {
          SelectedFlag* flag = &s.world()[3].faces[1].selected;
          *flag = 1;
      }},
-    {"MeshVertex",
-     [](KnownScene& s) {
-         s.selection.setKind(SelectionKind::Vertices);
-         s.doc.world().meshes[0].vertices[1].selected = 1;
-     }},
+    {"MeshVertex", inKind(SelectionKind::Vertices, [](KnownScene& s) { s.doc.world().meshes[0].vertices[1].selected = 1; })},
     {"MeshTriangle",
-     [](KnownScene& s) {
-         s.selection.setKind(SelectionKind::Triangles);
-         s.doc.world().meshes[0].triangles[0].selected = 1;
-     }},
-    {"PatchPoint",
-     [](KnownScene& s) {
-         s.selection.setKind(SelectionKind::Vertices);
-         s.doc.world().patches[0].points[4].selected = 1;
-     }},
-    {"LooseVertex",
-     [](KnownScene& s) {
-         s.selection.setKind(SelectionKind::Vertices);
-         s.doc.looseVertices.vertices[1].selected = 1;
-     }},
+     inKind(SelectionKind::Triangles, [](KnownScene& s) { s.doc.world().meshes[0].triangles[0].selected = 1; })},
+    {"PatchPoint", inKind(SelectionKind::Vertices, [](KnownScene& s) { s.doc.world().patches[0].points[4].selected = 1; })},
+    {"LooseVertex", inKind(SelectionKind::Vertices, [](KnownScene& s) { s.doc.looseVertices.vertices[1].selected = 1; })},
     // A selected record assigned over an unselected one carries its flag along.
     {"SwappedRecords", [](KnownScene& s) { std::swap(s.world()[0], s.world()[2]); }},
-    {"PartAssignedOverAnother",
-     [](KnownScene& s) {
-         s.selection.setKind(SelectionKind::Vertices);
-         MeshVertex picked = s.doc.world().meshes[0].vertices[2];
-         picked.selected = 1;
-         s.doc.world().meshes[0].vertices[2] = picked;
-     }},
+    {"PartAssignedOverAnother", inKind(SelectionKind::Vertices,
+                                       [](KnownScene& s) {
+                                           MeshVertex picked = s.doc.world().meshes[0].vertices[2];
+                                           picked.selected = 1;
+                                           s.doc.world().meshes[0].vertices[2] = picked;
+                                       })},
     // An undo puts back the selection of its step.
     {"Undo",
      [](KnownScene& s) {
@@ -160,12 +153,7 @@ TEST_P(FlagWriters, TheNextEditRecordsWhatIsSelectedNow) {
     ASSERT_TRUE(s.edit());
     const std::string after = s.doc.saveToText();
     EXPECT_TRUE(s.editor.knownHolds());
-    ASSERT_TRUE(s.editor.undo());
-    EXPECT_EQ(s.doc.saveToText(), before);
-    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
-    ASSERT_TRUE(s.editor.redo());
-    EXPECT_EQ(s.doc.saveToText(), after);
-    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
+    expectUndoRedo(s, before, flags, after, flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FlagWriters, ::testing::ValuesIn(kFlagPaths),
@@ -262,14 +250,8 @@ TEST_P(BroadEdits, UndoAndRedoExactly) {
     const std::string after = s.doc.saveToText();
     const SelectionFlags flagsAfter = wholeMapFlags(s.doc);
     EXPECT_TRUE(s.editor.knownHolds());
-    if (after != before) {
-        ASSERT_TRUE(s.editor.undo());
-        EXPECT_EQ(s.doc.saveToText(), before);
-        EXPECT_TRUE(wholeMapFlags(s.doc) == flagsBefore);
-        ASSERT_TRUE(s.editor.redo());
-    }
-    EXPECT_EQ(s.doc.saveToText(), after);
-    EXPECT_TRUE(wholeMapFlags(s.doc) == flagsAfter);
+    ASSERT_NE(after, before);
+    expectUndoRedo(s, before, flagsBefore, after, flagsAfter);
     // And the editor knows the selection for the edit after.
     s.editor.transaction("Bos", [] {});
     EXPECT_TRUE(s.editor.knownHolds());
@@ -339,11 +321,7 @@ TEST(KnownSelection, ADragIsOneStepEqualToOneMoveAndCancelPutsTheStartBack) {
     const std::string after = s.doc.saveToText();
     EXPECT_EQ(after, reference.doc.saveToText());
     EXPECT_TRUE(s.editor.knownHolds());
-    ASSERT_TRUE(s.editor.undo());
-    EXPECT_EQ(s.doc.saveToText(), before);
-    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
-    ASSERT_TRUE(s.editor.redo());
-    EXPECT_EQ(s.doc.saveToText(), after);
+    expectUndoRedo(s, before, flags, after, flags);
 
     s.editor.transaction("Bos", [] {});
     s.editor.beginDrag("Tasima");
