@@ -9,7 +9,7 @@
 // A convex volume made of faces.
 struct Brush {
     Vector3 colour;
-    ObjectFlag selected;
+    ObjectFlag selected{};
     // Raised with any face's selected flag, so readers of the selection skip the faces of the
     // other brushes; may stay raised after the faces are cleared.
     uint8_t faceFlagged = 0;

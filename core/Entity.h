@@ -16,7 +16,7 @@ struct Entity {
     std::vector<Mesh> meshes;
     std::vector<Brush> brushes;
     std::vector<KeyValue> keys;  // at most kMaxKeys pairs
-    ObjectFlag selected;
+    ObjectFlag selected{};
 
     bool operator==(const Entity&) const = default;
     void init() { *this = Entity(); }

@@ -16,7 +16,7 @@ struct Face {
     Vector3 uAxis, vAxis;
     TextureInfo texture;
     int dominant = 0;                     // see dominantAxis()
-    ObjectFlag selected;                  // texture work mode
+    ObjectFlag selected{};                // texture work mode
     int faceNumber = 0;                   // set by the compiler
     std::vector<TexPair> lightmapCoords;  // one per point
     std::vector<Vector3> detailColours;   // one per point

@@ -11,7 +11,7 @@ struct Face;
 
 struct MeshVertex {
     Vector3 position;
-    PartFlag selected;
+    PartFlag selected{};
     uint8_t marked = 0;  // work flag of the transforms
     bool operator==(const MeshVertex&) const = default;
 };
@@ -26,7 +26,7 @@ struct MeshTriangle {
     TexPair st[3];        // texture coordinates per corner
     TexPair lightmap[3];  // lightmap coordinates per corner
     Vector3 normal;
-    PartFlag selected;
+    PartFlag selected{};
     uint8_t work = 0;
     bool operator==(const MeshTriangle&) const = default;
 };
@@ -34,7 +34,7 @@ struct MeshTriangle {
 struct MeshEdge {
     uint32_t v[2] = {0, 0};
     uint32_t spare = 0;
-    PartFlag selected;
+    PartFlag selected{};
     bool operator==(const MeshEdge&) const = default;
 };
 
@@ -52,7 +52,7 @@ struct Mesh {
     std::vector<MeshEdge> edges;
     Bounds bounds;
     Vector3 centre;
-    ObjectFlag selected;
+    ObjectFlag selected{};
     Vector3 colour;
     std::string name;
 

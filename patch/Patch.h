@@ -10,7 +10,7 @@
 struct PatchPoint {
     float s = 0.0f, t = 0.0f;
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    PartFlag selected;
+    PartFlag selected{};
     float lightmapS = 0.0f, lightmapT = 0.0f;
 
     bool operator==(const PatchPoint&) const = default;
@@ -29,7 +29,7 @@ struct Patch {
     Bounds bounds;
     Vector3 centre;
     Vector3 colour;
-    ObjectFlag selected;
+    ObjectFlag selected{};
     std::string texturePath;
     std::string textureName;
     int textureSlot = -1;
