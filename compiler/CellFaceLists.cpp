@@ -6,7 +6,7 @@
 bool CellFaceLists::finish(size_t cellCount) {
     try {
         start_.assign(cellCount + 1, 0);
-        for (const Pending& p : pending_) ++start_[p.cell + 1];
+        for (const Entry& p : pending_) ++start_[p.cell + 1];
         for (size_t c = 0; c < cellCount; ++c) start_[c + 1] += start_[c];
         entries_.resize(pending_.size());
         ids_.resize(pending_.size());
@@ -23,13 +23,13 @@ bool CellFaceLists::finish(size_t cellCount) {
         clear();
         return false;
     }
-    std::vector<Pending>().swap(pending_);
+    std::vector<Entry>().swap(pending_);
     return true;
 }
 
 void CellFaceLists::clear() {
     std::vector<Face*>().swap(faces_);
-    std::vector<Pending>().swap(pending_);
+    std::vector<Entry>().swap(pending_);
     std::vector<uint32_t>().swap(start_);
     std::vector<Face*>().swap(entries_);
     std::vector<uint32_t>().swap(ids_);

@@ -17,8 +17,17 @@ public:
         faces_.push_back(face);
         return static_cast<uint32_t>(faces_.size() - 1);
     }
+    struct Entry {
+        uint32_t cell;
+        uint32_t face;
+    };
     void add(size_t cell, uint32_t face) { pending_.push_back({static_cast<uint32_t>(cell), face}); }
-    void reserveEntries(size_t more) { pending_.reserve(pending_.size() + more); }
+    // Room for `more` entries after those added so far, for the caller to fill (from any threads).
+    Entry* addRoom(size_t more) {
+        const size_t at = pending_.size();
+        pending_.resize(at + more);
+        return pending_.data() + at;
+    }
     // False when memory runs out (the lists are then empty).
     bool finish(size_t cellCount);
 
@@ -42,17 +51,13 @@ public:
     size_t memoryBytes() const {
         return start_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Face*) +
                ids_.capacity() * sizeof(uint32_t) +
-               faces_.capacity() * sizeof(Face*) + pending_.capacity() * sizeof(Pending);
+               faces_.capacity() * sizeof(Face*) + pending_.capacity() * sizeof(Entry);
     }
     void clear();
 
 private:
-    struct Pending {
-        uint32_t cell;
-        uint32_t face;
-    };
     std::vector<Face*> faces_;
-    std::vector<Pending> pending_;
+    std::vector<Entry> pending_;
     std::vector<uint32_t> start_;
     std::vector<Face*> entries_;
     std::vector<uint32_t> ids_;

@@ -7,6 +7,7 @@
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/LevelStages.h"
+#include "compiler/LightingParallel.h"
 #include "compiler/Visibility.h"
 
 CompileOutputPaths make_output_paths(const std::string& levPath) {
@@ -33,7 +34,16 @@ CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
     context_->closeVisWindow = std::move(options.closeVisWindow);
 }
 
-CompileJob::~CompileJob() = default;
+namespace {
+constexpr size_t kBrushesFreedPerRun = 64;
+}
+
+CompileJob::~CompileJob() {
+    // The compile copy holds a few small blocks per face, many of them made on the worker threads;
+    // freed on all threads they take a fraction of the time.
+    for (Entity& e : context_->document.entities)
+        parallel_runs(context_->threads, e.brushes.size(), kBrushesFreedPerRun, [&](size_t i) { e.brushes[i].destroy(); });
+}
 
 namespace {
 // Part files left by an earlier compile are removed, so none is mistaken for this one's; the LEV
@@ -62,6 +72,8 @@ bool CompileJob::run() {
     const std::vector<std::string> parts = lev_part_order(c.paths);
     c.parts.clear();
     removeOldParts(parts, log);
+    // One core means one thread: the part files are then written where they are made.
+    if (c.threads > 1) c.parts.writeInBackground();
 
     mark_world_brushes(c.document);
     dump_brushes(c.document, c.paths.brs, log, &c.parts, c.threads);
@@ -81,7 +93,7 @@ bool CompileJob::run() {
         log_progress(log, "Starting PRT...");
         if (build_voxel_grid(c.voxelGrid, c.document, kVoxelCellSize, kVoxelMargin, log) &&
             fill_voxel_grid(c.voxelGrid, c.document, log, c.threads)) {
-            write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts);
+            write_voxel_grid(c.voxelGrid, c.paths.prt, log, &c.parts, c.threads);
             log_progress(log, "Done PRT...");
         } else {
             c.fatal = true;

@@ -14,11 +14,14 @@ constexpr uint32_t kNone = UINT32_MAX;
 // before they take the lock, so waiting costs the busy ones nothing.
 class ReadyPairs {
 public:
-    void push(uint32_t pair) {
+    void push(uint32_t pair) { push(&pair, &pair + 1); }
+    template <typename It>
+    void push(It first, It last) {
         std::lock_guard<std::mutex> lock(mutex_);
-        pairs_.push_back(pair);
+        pairs_.insert(pairs_.end(), first, last);
         size_.store(pairs_.size(), std::memory_order_release);
     }
+    bool empty() const { return size_.load(std::memory_order_relaxed) == 0; }
     uint32_t pop() {
         if (size_.load(std::memory_order_acquire) == 0) return kNone;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -68,10 +71,22 @@ void run_pairs_in_order(const std::vector<BrushPair>& pairs, size_t brushes, uns
     std::atomic<bool> failed{false};
     const unsigned workers = static_cast<unsigned>(std::min<size_t>(threads, count));
     parallel_items(workers, workers, [&](size_t, unsigned worker) {
-        uint32_t current = kNone;
+        // The pairs this worker freed are its own to take first, so the shared list and the count
+        // of ended pairs are touched only now and then; half of them are shared whenever the shared
+        // list runs dry.
+        std::vector<uint32_t> own;
+        size_t ended = 0;
         while (!failed.load(std::memory_order_relaxed)) {
-            if (current == kNone) current = ready.pop();
+            uint32_t current = kNone;
+            if (!own.empty()) {
+                current = own.back();
+                own.pop_back();
+            } else {
+                current = ready.pop();
+            }
             if (current == kNone) {
+                if (ended > 0) done.fetch_add(ended, std::memory_order_release);
+                ended = 0;
                 if (done.load(std::memory_order_acquire) == count) return;
                 std::this_thread::yield();
                 continue;
@@ -82,16 +97,15 @@ void run_pairs_in_order(const std::vector<BrushPair>& pairs, size_t brushes, uns
                 failed.store(true, std::memory_order_relaxed);
                 throw;
             }
-            // Of the pairs this one frees, one goes on here and the other to whoever is idle.
-            uint32_t follow = kNone;
             for (int side = 0; side < 2; ++side) {
                 const uint32_t n = next[2 * current + side];
-                if (n == kNone || waits[n].fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
-                if (follow == kNone) follow = n;
-                else ready.push(n);
+                if (n != kNone && waits[n].fetch_sub(1, std::memory_order_acq_rel) == 1) own.push_back(n);
             }
-            done.fetch_add(1, std::memory_order_release);
-            current = follow;
+            ++ended;
+            if (own.size() > 1 && ready.empty()) {
+                ready.push(own.begin(), own.begin() + own.size() / 2);
+                own.erase(own.begin(), own.begin() + own.size() / 2);
+            }
         }
     });
 }

@@ -76,7 +76,7 @@ FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces
     // Runs of faces side by side, each with its own (cell, face) pairs, entered in face order.
     constexpr size_t kFacesPerRun = 256;
     struct Run {
-        std::vector<std::pair<size_t, uint32_t>> pairs;
+        std::vector<CellFaceLists::Entry> pairs;
         size_t tests = 0;
     };
     std::vector<Run> runs((faces.size() + kFacesPerRun - 1) / kFacesPerRun);
@@ -88,18 +88,21 @@ FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces
         for (size_t i = r * kFacesPerRun; i < end; ++i) {
             if (ids[i] == kNotRegistered) continue;
             run.tests += for_each_face_cell(shape, *faces[i], grow, extraHigh, [&](int x, int y, int z) {
-                run.pairs.push_back({shape.storageIndex(x, y, z), ids[i]});
+                run.pairs.push_back({static_cast<uint32_t>(shape.storageIndex(x, y, z)), ids[i]});
                 result.entered[i] = 1;
             });
         }
     });
-    size_t pairs = 0;
-    for (const Run& run : runs) pairs += run.pairs.size();
-    cells.reserveEntries(pairs);
-    for (Run& run : runs) {
-        for (const auto& [cell, id] : run.pairs) cells.add(cell, id);
-        result.boxTests += run.tests;
-        run = Run();
+    // Each run's pairs go to their place among all entries, side by side.
+    std::vector<size_t> offset(runs.size() + 1, 0);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        offset[r + 1] = offset[r] + runs[r].pairs.size();
+        result.boxTests += runs[r].tests;
     }
+    CellFaceLists::Entry* room = cells.addRoom(offset.back());
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        std::copy(runs[r].pairs.begin(), runs[r].pairs.end(), room + offset[r]);
+        runs[r] = Run();
+    });
     return result;
 }

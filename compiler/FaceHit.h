@@ -23,8 +23,9 @@ inline bool inside_edge(const Vector3& c, const Vector3& d) {
 // The shadow test's one-sided hit of the ray from `from` along unit d, closer than `limit` less one
 // unit: the face must face the start point and the hit point must lie inside every edge (within
 // the tolerance). Every shadow structure calls this one test, so they all answer alike.
-inline bool face_blocks(const Vector3& n, const Vector3* pts, size_t count, const Vector3& from, const Vector3& d,
-                        float limit) {
+// Inlined into the callers' loops over cell lists.
+[[gnu::always_inline]] inline bool face_blocks(const Vector3& n, const Vector3* pts, size_t count,
+                                               const Vector3& from, const Vector3& d, float limit) {
     if (count == 0) return false;
     const float facing = -dot(n, d);
     const float height = dot(n, from - pts[0]);

@@ -1,7 +1,9 @@
 #include "compiler/LevParts.h"
 
-#include <filesystem>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -27,17 +29,57 @@ bool StreamedFile::write(std::string_view bytes) {
     return !failed_;
 }
 
+namespace {
+// Renaming over an existing file makes the file system allocate and flush the new file's blocks
+// there and then (about 30 ms for a 30 MB LEV). The old file is linked aside instead, its name
+// freed and the new file renamed onto it; the old one goes only once the new one is in place, and
+// comes back when the rename fails.
+bool replaceFile(const std::string& temp, const std::string& target) {
+    const std::string aside = target + ".old" + std::to_string(::getpid());
+    std::remove(aside.c_str());
+    if (::link(target.c_str(), aside.c_str()) != 0) return std::rename(temp.c_str(), target.c_str()) == 0;
+    if (::unlink(target.c_str()) != 0) {
+        ::unlink(aside.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::rename(aside.c_str(), target.c_str());
+        return false;
+    }
+    ::unlink(aside.c_str());
+    return true;
+}
+}  // namespace
+
 bool StreamedFile::commit() {
     if (!file_) return false;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    std::error_code ec;
-    if (!failed_ && closed) std::filesystem::rename(temp_, path_, ec);
-    if (failed_ || !closed || ec) {
+    if (failed_ || !closed || !replaceFile(temp_, path_)) {
         std::remove(temp_.c_str());
         return false;
     }
     return true;
+}
+
+LevParts::~LevParts() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void LevParts::writeInBackground() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (background_) return;
+    try {
+        writer_ = std::thread([this] { writeQueued(); });
+        background_ = true;
+    } catch (const std::system_error&) {
+        // No thread to spare: the saves stay in the caller's thread.
+    }
 }
 
 bool LevParts::save(const std::string& path, std::string bytes) {
@@ -46,14 +88,54 @@ bool LevParts::save(const std::string& path, std::string bytes) {
     return save(path, std::move(pieces));
 }
 
-bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
-    StreamedFile file(path);
-    for (const std::string& piece : pieces)
-        if (!file.write(piece)) return false;
-    if (!file.commit()) return false;
+bool LevParts::finish(Write& write) {
+    for (const std::string& piece : write.pieces)
+        if (!write.file->write(piece)) return false;
+    return write.file->commit();
+}
+
+void LevParts::keep(Write& write) {
     std::lock_guard<std::mutex> lock(mutex_);
-    held_[path] = std::move(pieces);
+    held_[write.path] = std::move(write.pieces);
+}
+
+bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
+    Write write{path, std::make_unique<StreamedFile>(path), std::move(pieces)};
+    if (!write.file->isOpen()) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (background_) {
+        queue_.push_back(std::move(write));
+        ++writing_;
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+    lock.unlock();
+    if (!finish(write)) return false;
+    keep(write);
     return true;
+}
+
+void LevParts::writeQueued() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and nothing left to write
+        Write write = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        const bool ok = finish(write);
+        write.file.reset();  // a file not committed is removed here
+        lock.lock();
+        if (ok) held_[write.path] = std::move(write.pieces);
+        --writing_;
+        changed_.notify_all();
+    }
+}
+
+void LevParts::waitForWrites() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return writing_ == 0; });
 }
 
 void LevParts::streamed(const std::string& path) {
@@ -62,6 +144,7 @@ void LevParts::streamed(const std::string& path) {
 }
 
 void LevParts::clear() {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(mutex_);
     held_.clear();
     streamed_.clear();
@@ -85,6 +168,7 @@ bool copyFile(const std::string& path, StreamedFile& out) {
 }  // namespace
 
 bool LevParts::join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log) {
+    waitForWrites();
     std::lock_guard<std::mutex> lock(mutex_);
     StreamedFile lev(levPath);
     bool ok = lev.isOpen();

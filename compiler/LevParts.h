@@ -1,10 +1,14 @@
 #pragma once
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 #include "compiler/CompileLog.h"
 
@@ -31,10 +35,21 @@ private:
 // The part files of one compile. A part saved here goes to its file and its bytes stay in memory
 // for the LEV; a part its writer streams to disk (the light grid can be hundreds of MB) is only
 // named here, and the join copies it from its file in blocks. Parts may be saved from several
-// threads at once.
+// threads at once. Once written in the background, part files are written by a thread of their own
+// while the compile goes on; the join waits for them.
 class LevParts {
 public:
+    LevParts() = default;
+    ~LevParts();  // waits for the writes under way
+    LevParts(const LevParts&) = delete;
+    LevParts& operator=(const LevParts&) = delete;
+
+    // Saves from now on return once the file is created; its bytes are written behind the caller.
+    void writeInBackground();
+
     // Writes the part file; false when it cannot be created (the part then stays out of the LEV).
+    // In the background, a part whose writing fails later also stays out of the LEV, and the join
+    // names it.
     bool save(const std::string& path, std::string bytes);
     // The same for a part made in pieces, its bytes being the pieces one after the other: a large
     // part then never has to be copied into one string.
@@ -49,7 +64,23 @@ public:
     bool join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log);
 
 private:
+    struct Write {
+        std::string path;
+        std::unique_ptr<StreamedFile> file;
+        std::vector<std::string> pieces;
+    };
+    static bool finish(Write& write);
+    void keep(Write& write);
+    void writeQueued();
+    void waitForWrites();
+
     std::mutex mutex_;
     std::map<std::string, std::vector<std::string>> held_;  // the pieces of each part
     std::set<std::string> streamed_;
+    // The background writer and its queue; `writing_` counts the writes queued and under way.
+    std::thread writer_;
+    std::condition_variable changed_;
+    std::deque<Write> queue_;
+    size_t writing_ = 0;
+    bool background_ = false, stopping_ = false;
 };

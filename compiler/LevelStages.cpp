@@ -42,9 +42,9 @@ bool run_lighting(CompileContext& context) {
 
 bool write_rad(CompileContext& context) {
     log_progress(context.log, "Begin dumping...");
-    const bool ok =
-        context.lighting && guarded(context, [&] { return write_rad(*context.lighting, context.paths.rad, {}, context.threads); });
-    if (ok) context.parts.streamed(context.paths.rad);
+    const bool ok = context.lighting && guarded(context, [&] {
+        return write_rad(*context.lighting, context.paths.rad, {}, context.threads, &context.parts);
+    });
     log_progress(context.log, "Done dumping...");
     return ok;
 }
@@ -52,7 +52,7 @@ bool write_rad(CompileContext& context) {
 bool write_materials(CompileContext& context) {
     return guarded(context, [&] {
         MaterialList list;
-        const bool ok = write_materials(list, context.document, context.paths.mat, &context.parts);
+        const bool ok = write_materials(list, context.document, context.paths.mat, &context.parts, context.threads);
         context.materials = std::move(list.names);
         return ok;
     });

@@ -1,6 +1,7 @@
 #include "compiler/Lighting.h"
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
@@ -10,6 +11,7 @@
 #include "compiler/LightmapGroups.h"
 #include "compiler/LightmapPack.h"
 #include "compiler/MapBounds.h"
+#include "compiler/ShadowMemory.h"
 #include "core/Console.h"
 
 namespace {
@@ -20,6 +22,8 @@ constexpr float kDetailColourScale = 1.0f / 256.0f;
 constexpr float kGridMargin = 2.0f * lighting::kGridCellSize;
 constexpr size_t kMaxGridCells = size_t{1} << 25;  // about 230 MB of grid
 constexpr size_t kLargeGridCells = 4000000;
+constexpr int kRowsPerItem = 4;        // texel rows handed out together
+constexpr size_t kColumnsPerItem = 4;  // light grid columns handed out together
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -27,14 +31,36 @@ struct RowItem {
     uint32_t row;
 };
 
-// One item per texel row of the given groups, so a big lightmap spreads over all threads.
-std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup) {
+// One item per `rows` texel rows of the given groups (its first row), so a big lightmap spreads
+// over all threads.
+std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup, int rows = 1) {
     std::vector<RowItem> items;
     for (size_t g = firstGroup; g < workspace.groups.size(); ++g)
-        for (int r = 0; r < workspace.groups[g].texelsHigh; ++r)
+        for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows)
             items.push_back({static_cast<uint32_t>(g), static_cast<uint32_t>(r)});
     return items;
 }
+
+// A row's lit texels and the places of the group's lights that can reach one of them (a light
+// beyond its reach of the row's box could not light any of its texels).
+struct alignas(64) RowLights {
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> near;
+
+    const std::vector<uint32_t>& lightsNear(const std::vector<const Light*>& lights, const std::vector<Vector3>& at) {
+        Bounds box;
+        box.reset(Bounds::kMapEmpty);
+        bool finite = true;
+        for (const Vector3& p : at) {
+            finite = finite && isFinite(p);
+            box.add(p);
+        }
+        near.clear();
+        for (size_t k = 0; k < lights.size(); ++k)
+            if (!finite || light_may_reach(*lights[k], box)) near.push_back(static_cast<uint32_t>(k));
+        return near;
+    }
+};
 
 unsigned long long sum(const std::vector<WorkerCounter>& counters) {
     unsigned long long total = 0;
@@ -134,19 +160,41 @@ void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, 
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
         selected[g] = select_group_lights(workspace.groups[g], workspace.lights);
     });
-    const std::vector<RowItem> items = rowItems(workspace, 0);
+    // Runs of a few rows of one group, so that a worker's remembered blockers meet the next row;
+    // a worker forgets them when it moves to another group.
+    const std::vector<RowItem> items = rowItems(workspace, 0, kRowsPerItem);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    const BlockerProof proof(shadows);
+    std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
+    std::vector<size_t> memoryGroup(memories.size(), SIZE_MAX);
+    std::vector<RowLights> rows(memories.size());
     parallel_items(threads, items.size(), [&](size_t i, unsigned worker) {
-        LightmapGroup& group = workspace.groups[items[i].group];
-        const int row = static_cast<int>(items[i].row);
-        for (int column = 0; column < group.texelsWide; ++column) {
-            if (group.mask[static_cast<size_t>(row) * group.texelsWide + column] != 1) continue;
-            group.texel(row, column) +=
-                texel_colour(group, static_cast<int>(items[i].group), selected[items[i].group],
-                             texel_position(group, row, column), shadows, tests[worker].value);
+        const size_t g = items[i].group;
+        LightmapGroup& group = workspace.groups[g];
+        ShadowMemory& memory = memories[worker];
+        if (memoryGroup[worker] != g) {
+            memory.forget();
+            memoryGroup[worker] = g;
+        }
+        const std::vector<const Light*>& lights = selected[g];
+        const int lastRow = std::min(group.texelsHigh, static_cast<int>(items[i].row) + kRowsPerItem);
+        for (int row = static_cast<int>(items[i].row); row < lastRow; ++row) {
+            const uint8_t* mask = group.mask.data() + static_cast<size_t>(row) * group.texelsWide;
+            std::vector<Vector3>& positions = rows[worker].positions;
+            positions.clear();
+            for (int column = 0; column < group.texelsWide; ++column)
+                if (mask[column] == 1) positions.push_back(texel_position(group, row, column));
+            const std::vector<uint32_t>& near = rows[worker].lightsNear(lights, positions);
+            size_t next = 0;
+            for (int column = 0; column < group.texelsWide; ++column) {
+                if (mask[column] != 1) continue;
+                group.texel(row, column) += texel_colour(group, static_cast<int>(g), lights, near, positions[next++],
+                                                         memory, tests[worker].value);
+            }
         }
     });
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
 void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads) {
@@ -240,30 +288,41 @@ bool light_grid(LightingWorkspace& workspace, const ShadowGrid& shadows, const M
     grid.rgb.assign(grid.cellCount() * 3, 0);
     grid.strongest.assign(grid.cellCount(), 0);
     std::vector<WorkerCounter> tests(std::max(threads, 1u));
+    // Per worker, by light: the cells of a column meet the same walls.
+    const BlockerProof proof(shadows);
+    std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
-    parallel_items(threads, columns, [&](size_t column, unsigned worker) {
-        const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
-        const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
-        const std::vector<ColumnLight> near = tiles.columnLights(workspace.lights, grid, x, y);
-        std::vector<uint32_t> candidates;
-        for (int z = 0; z < grid.nz; ++z) {
-            const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
-                                                       (static_cast<float>(y) + 0.5f) * grid.cellSize,
-                                                       (static_cast<float>(z) + 0.5f) * grid.cellSize};
-            candidates.clear();
-            for (const ColumnLight& l : near)
-                if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
-            int strongest = 0;
-            const Vector3 c = grid_colour(workspace.lights, candidates, centre, shadows, strongest, tests[worker].value);
-            const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
-            grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
-            grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
-            grid.rgb[cell * 3 + 2] = static_cast<uint8_t>(channel_value(c.z));
-            grid.strongest[cell] = strongest;
+    // Runs of neighbouring columns, so that a worker's remembered blockers meet the next column.
+    parallel_items(threads, (columns + kColumnsPerItem - 1) / kColumnsPerItem, [&](size_t run, unsigned worker) {
+        for (size_t column = run * kColumnsPerItem; column < std::min(columns, (run + 1) * kColumnsPerItem); ++column) {
+            const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
+            const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
+            const std::vector<ColumnLight> near = tiles.columnLights(workspace.lights, grid, x, y);
+            std::vector<uint32_t> candidates;
+            // Up one column and down the next: the next cell is always a neighbour.
+            const bool down = column % 2 == 1;
+            for (int k = 0; k < grid.nz; ++k) {
+                const int z = down ? grid.nz - 1 - k : k;
+                const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
+                                                           (static_cast<float>(y) + 0.5f) * grid.cellSize,
+                                                           (static_cast<float>(z) + 0.5f) * grid.cellSize};
+                candidates.clear();
+                for (const ColumnLight& l : near)
+                    if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
+                int strongest = 0;
+                const Vector3 c =
+                    grid_colour(workspace.lights, candidates, centre, memories[worker], strongest, tests[worker].value);
+                const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
+                grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
+                grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
+                grid.rgb[cell * 3 + 2] = static_cast<uint8_t>(channel_value(c.z));
+                grid.strongest[cell] = strongest;
+            }
         }
     });
     workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
     log_progress(log, "GRID RAD Size: %d %d %d", grid.nx, grid.ny, grid.nz);
     return true;
 }
@@ -272,6 +331,7 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
                   CompileLog& log, unsigned threads) {
     log_progress(log, "Begin Pre Proc...");
     workspace.shadowTests = 0;
+    workspace.rememberedAnswers = 0;
     workspace.lights = gather_lights(document, log);
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ranges>
 
 #include "compiler/Colour.h"
 
@@ -78,10 +79,14 @@ std::vector<const Light*> select_group_lights(const LightmapGroup& group, const 
     return selected;
 }
 
-Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
-                     const Vector3& position, const ShadowGrid& shadows, unsigned long long& shadowTests) {
+namespace {
+template <typename Places>
+Vector3 texelColour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
+                    const Places& places, const Vector3& position, ShadowMemory& shadows,
+                    unsigned long long& shadowTests) {
     Vector3 colour;
-    for (const Light* light : lights) {
+    for (const size_t slot : places) {
+        const Light* light = lights[slot];
         if (dot(group.origin - light->position, group.normal) > 0.0f) continue;
         float d;
         Vector3 direction;
@@ -96,11 +101,24 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
             g = here ? 1.0f : dot(direction, group.normal);
         }
         ++shadowTests;
-        if (!shadows.segmentClear(light->position, position, groupNumber)) continue;
+        if (!shadows.segmentClear(slot, light->position, position, groupNumber)) continue;
         addSaturating(colour, lightRgb(*light, luma(*light, d, std::fabs(g))));
         if (saturated(colour)) break;
     }
     return colour;
+}
+}  // namespace
+
+Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
+                     const Vector3& position, ShadowMemory& shadows, unsigned long long& shadowTests) {
+    return texelColour(group, groupNumber, lights, std::views::iota(size_t{0}, lights.size()), position, shadows,
+                       shadowTests);
+}
+
+Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
+                     std::span<const uint32_t> places, const Vector3& position, ShadowMemory& shadows,
+                     unsigned long long& shadowTests) {
+    return texelColour(group, groupNumber, lights, places, position, shadows, shadowTests);
 }
 
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
@@ -124,8 +142,11 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
     return colour;
 }
 
-Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    const ShadowGrid& shadows, int& strongest, unsigned long long& shadowTests) {
+namespace {
+// clear(light index, from, to) is the shadow test.
+template <typename Clear>
+Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
+                   int& strongest, unsigned long long& shadowTests, Clear&& clear) {
     Vector3 colour;
     strongest = 0;
     float strongestLuma = -1.0f;
@@ -142,7 +163,7 @@ Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> 
             if (g < light.spotCos) continue;
         }
         ++shadowTests;
-        if (!shadows.segmentClear(light.position, position, kNoGroup)) continue;
+        if (!clear(i, light.position, position)) continue;
         const float y = luma(light, d, std::fabs(g));
         if (y > strongestLuma) {
             strongestLuma = y;
@@ -152,10 +173,21 @@ Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> 
     }
     return colour;
 }
+}  // namespace
+
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
+                    ShadowMemory& shadows, int& strongest, unsigned long long& shadowTests) {
+    return gridColour(lights, candidates, position, strongest, shadowTests,
+                      [&](uint32_t i, const Vector3& from, const Vector3& to) {
+                          return shadows.segmentClear(i, from, to, kNoGroup);
+                      });
+}
 
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows, int& strongest,
                     unsigned long long& shadowTests) {
     std::vector<uint32_t> all(lights.size());
     std::iota(all.begin(), all.end(), 0u);
-    return grid_colour(lights, all, position, shadows, strongest, shadowTests);
+    return gridColour(lights, all, position, strongest, shadowTests, [&](uint32_t, const Vector3& from, const Vector3& to) {
+        return shadows.segmentClear(from, to, kNoGroup);
+    });
 }

@@ -5,14 +5,20 @@
 #include "core/Bounds.h"
 #include "compiler/LightingWorkspace.h"
 #include "compiler/ShadowGrid.h"
+#include "compiler/ShadowMemory.h"
 
 // The light arriving at one point. Distance and cone checks come before the shadow test, the only
 // expensive step; shadowTests counts the tests made.
 
 // A lightmap texel of group `groupNumber` (whose own faces never shadow it), from the lights
-// selected for the group.
+// selected for the group; the memory's slot for a light is its place in that list.
 Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
-                     const Vector3& position, const ShadowGrid& shadows, unsigned long long& shadowTests);
+                     const Vector3& position, ShadowMemory& shadows, unsigned long long& shadowTests);
+// The same from the lights at the listed places of that list only (in increasing order); the answer
+// is that of the whole list when the others cannot reach the point. The slot stays the place.
+Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
+                     std::span<const uint32_t> places, const Vector3& position, ShadowMemory& shadows,
+                     unsigned long long& shadowTests);
 
 // A point with its own normal (detail vertices, patch texels), from every light.
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
@@ -23,9 +29,10 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows,
                     int& strongest, unsigned long long& shadowTests);
 // The same from the listed lights only (indices into lights, in increasing order); the answer is
-// that of all lights when the others cannot reach the point.
+// that of all lights when the others cannot reach the point. The memory's slot for a light is its
+// index.
 Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    const ShadowGrid& shadows, int& strongest, unsigned long long& shadowTests);
+                    ShadowMemory& shadows, int& strongest, unsigned long long& shadowTests);
 
 // False only when no point of the box lies within the light's radius, with room for rounding: a
 // light ruled out here could not have reached any point of the box.

@@ -84,6 +84,7 @@ struct LightingWorkspace {
     LightGrid grid;
     int modelCount = 0;                 // lit models; none in this design
     unsigned long long shadowTests = 0; // made by the last run, for speed figures
+    unsigned long long rememberedAnswers = 0;  // of those, answered by a remembered blocker
 };
 
 void free_lighting(LightingWorkspace& workspace);

@@ -1,11 +1,15 @@
 #include "compiler/Materials.h"
 
 #include "compiler/LevelText.h"
+#include "compiler/LightingParallel.h"
 
-std::string upper_case_ascii(std::string text) {
+namespace {
+constexpr size_t kNamesPerRun = 1024;
+}
+
+void upper_case_ascii(std::string& text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 int MaterialList::add(const std::string& upperCaseName) {
@@ -14,22 +18,25 @@ int MaterialList::add(const std::string& upperCaseName) {
     return it->second;
 }
 
-void build_material_list(MaterialList& materials, MapDocument& document) {
+void build_material_list(MaterialList& materials, MapDocument& document, unsigned threads) {
+    std::vector<std::string*> names;
     for (Entity& entity : document.entities) {
         for (Brush& brush : entity.brushes)
-            for (Face& face : brush.faces) {
-                face.texture.textureName = upper_case_ascii(face.texture.textureName);
-                materials.add(face.texture.textureName);
-            }
-        for (Patch& patch : entity.patches) {
-            patch.textureName = upper_case_ascii(patch.textureName);
-            materials.add(patch.textureName);
-        }
+            for (Face& face : brush.faces) names.push_back(&face.texture.textureName);
+        for (Patch& patch : entity.patches) names.push_back(&patch.textureName);
+    }
+    parallel_runs(threads, names.size(), kNamesPerRun, [&](size_t i) { upper_case_ascii(*names[i]); });
+    // Neighbouring faces mostly share a texture: a name like the one before is listed already.
+    const std::string* previous = nullptr;
+    for (const std::string* name : names) {
+        if (!previous || *name != *previous) materials.add(*name);
+        previous = name;
     }
 }
 
-bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path, LevParts* parts) {
-    build_material_list(materials, document);
+bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path, LevParts* parts,
+                     unsigned threads) {
+    build_material_list(materials, document, threads);
     PartText out;
     out.line("NMaterials: %d", static_cast<int>(materials.names.size()));
     for (const std::string& name : materials.names) out.line("%s", name.c_str());

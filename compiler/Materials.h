@@ -18,12 +18,12 @@ struct MaterialList {
 };
 
 // Upper-cases every face and patch texture name of the document in place and lists them.
-void build_material_list(MaterialList& materials, MapDocument& document);
+void build_material_list(MaterialList& materials, MapDocument& document, unsigned threads = 1);
 // Builds the list and writes the "mat" part; false when the file cannot be created (the list is
 // still built).
 bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path,
-                     LevParts* parts = nullptr);
+                     LevParts* parts = nullptr, unsigned threads = 1);
 // The number of a material; an unknown name is reported as an internal error and gives 0.
 int material_index(const MaterialList& materials, const std::string& name, CompileLog& log);
 
-std::string upper_case_ascii(std::string text);
+void upper_case_ascii(std::string& text);  // in place

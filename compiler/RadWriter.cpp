@@ -135,13 +135,42 @@ std::string format_rad(const LightingWorkspace& workspace) {
     return text;
 }
 
-bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
-               unsigned threads) {
+namespace {
+// A "rad" text up to this size is held for the LEV like the other parts; a larger one (a wide light
+// grid) is streamed to its file and copied into the LEV from there.
+constexpr size_t kHeldRadBytes = size_t{64} << 20;
+constexpr size_t kGridCellTextEstimate = 18;
+
+// Every block formatted side by side and kept, in order.
+std::vector<std::string> radPieces(const LightingWorkspace& workspace, unsigned threads) {
+    const RadBlocks blocks(workspace);
+    std::vector<std::string> pieces(blocks.count());
+    parallel_items(threads, pieces.size(), [&](size_t i, unsigned) {
+        PartText text;
+        blocks.format(i, text);
+        pieces[i] = text.release();
+    });
+    return pieces;
+}
+
+bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsigned threads) {
     StreamedFile file(path);
-    if (!file.isOpen()) return false;
-    if (!stream_rad(workspace, threads, [&file](std::string_view block) { return file.write(block); }) ||
-        !file.commit())
-        return false;
+    return file.isOpen() &&
+           stream_rad(workspace, threads, [&file](std::string_view block) { return file.write(block); }) &&
+           file.commit();
+}
+}  // namespace
+
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
+               unsigned threads, LevParts* parts) {
+    const size_t estimate = workspace.pages.size() * kRowTextEstimate * lighting::kPageSize +
+                            workspace.grid.cellCount() * kGridCellTextEstimate;
+    if (parts && estimate <= kHeldRadBytes) {
+        if (!parts->save(path, radPieces(workspace, threads))) return false;
+    } else {
+        if (!streamRad(workspace, path, threads)) return false;
+        if (parts) parts->streamed(path);
+    }
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
         write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
     });

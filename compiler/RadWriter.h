@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include "compiler/LevParts.h"
 #include "compiler/LightingWorkspace.h"
 
 // Writes one page as an uncompressed 24-bit TGA (bottom row first, B G R). False on failure.
@@ -18,7 +19,8 @@ std::string format_rad(const LightingWorkspace& workspace);
 bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
                 const std::function<bool(std::string_view)>& sink);
 
-// Writes the "rad" part, streamed, and, when it could be written, every page image. False when the
-// part file cannot be written.
+// Writes the "rad" part and, when it could be written, every page image. False when the part file
+// cannot be written. With parts, a text of up to 64 MB is saved there and held for the LEV; a
+// larger one is streamed to its file and named there as streamed.
 bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {},
-               unsigned threads = 1);
+               unsigned threads = 1, LevParts* parts = nullptr);

@@ -1,15 +1,18 @@
 #include "compiler/VoxelGrid.h"
 
+#include <algorithm>
 #include <new>
 
 #include "compiler/LevelText.h"
 #include "compiler/MapBounds.h"
 #include "compiler/FaceCells.h"
+#include "compiler/LightingParallel.h"
 #include "compiler/PolygonBox.h"
 
 namespace {
 // Cells of 200 units: 2^26 cells reach across more than 80,000 units on every axis.
 constexpr size_t kMaxVoxelCells = size_t{1} << 26;
+constexpr size_t kCellsPerTextRun = 128;  // the "prt" text is made this many cells at a time
 
 void reportLostFace(const Face& f, CompileLog& log) {
     log_error(log, "Poligon PRT'de hata: %d", f.faceNumber);
@@ -53,21 +56,33 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log, un
     return ok;
 }
 
-bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts) {
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts,
+                      unsigned threads) {
     const GridShape& s = grid.shape;
+    // Runs of cells in x, y, z order, each formatted on its own and joined in order.
+    const size_t cells = s.cellCount();
+    std::vector<PartText> runs((cells + kCellsPerTextRun - 1) / kCellsPerTextRun);
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        const size_t first = r * kCellsPerTextRun, end = std::min(cells, first + kCellsPerTextRun);
+        for (size_t cell = first; cell < end; ++cell) {
+            const int z = static_cast<int>(cell % static_cast<size_t>(s.nz));
+            const int y = static_cast<int>(cell / static_cast<size_t>(s.nz) % static_cast<size_t>(s.ny));
+            const int x = static_cast<int>(cell / (static_cast<size_t>(s.nz) * static_cast<size_t>(s.ny)));
+            auto faces = grid.cellFaces(x, y, z);
+            runs[r].line("N: %d", static_cast<int>(faces.size()));
+            for (const Face* f : faces) runs[r].line("%d", f->faceNumber);
+        }
+    });
     PartText part;
-    part.reserve(64 + s.cellCount() * 8 + grid.cells.entryCount() * 8);
+    size_t bytes = 64;
+    for (const PartText& run : runs) bytes += run.text().size();
+    part.reserve(bytes);
     part.line("VOX: %d %d %d", s.nx, s.ny, s.nz);
     part.line("MIN: %f %f %f", s.origin.x, s.origin.y, s.origin.z);
     part.line("SIZE: %f", s.cellSize);
-    if (s.cellCount() > 0) {
-        for (int x = 0; x < s.nx; ++x)
-            for (int y = 0; y < s.ny; ++y)
-                for (int z = 0; z < s.nz; ++z) {
-                    auto faces = grid.cellFaces(x, y, z);
-                    part.line("N: %d", static_cast<int>(faces.size()));
-                    for (const Face* f : faces) part.line("%d", f->faceNumber);
-                }
+    for (PartText& run : runs) {
+        part.append(run.text());
+        run = PartText();
     }
     if (part.save(path, parts)) return true;
     log_error(log, "VOX dosyasi olusturulamadi: %s", path.c_str());

@@ -27,6 +27,8 @@ bool build_voxel_grid(VoxelGrid& grid, const MapDocument& document, float cellSi
 // are reported. Faces are entered on `threads` threads; the lists do not depend on the number. False
 // when memory runs out.
 bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log, unsigned threads = 1);
-// Writes the "prt" part; false (with "VOX dosyasi olusturulamadi: %s") when it cannot be created.
-bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
+// Writes the "prt" part, its text made on `threads` threads (the same bytes on any number); false
+// (with "VOX dosyasi olusturulamadi: %s") when it cannot be created.
+bool write_voxel_grid(const VoxelGrid& grid, const std::string& path, CompileLog& log, LevParts* parts = nullptr,
+                      unsigned threads = 1);
 void free_voxel_grid(VoxelGrid& grid);

@@ -12,7 +12,9 @@
 
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
+#include "compiler/FaceHit.h"
 #include "compiler/RayGrid.h"
+#include "compiler/RayWalk.h"
 #include "tests/compiler/MapGenerator.h"
 
 namespace shadowtest {
@@ -70,7 +72,7 @@ inline std::vector<std::pair<Vector3, Vector3>> segments(const Scene& s, size_t 
         const Vector3 p = onFace(f);
         const float reach = 20.0f + unit(rng) * span;
         Vector3 from, to;
-        switch (rng() % 10) {
+        switch (rng() % 12) {
             case 0:  // anywhere
                 from = inGrid();
                 to = from + normalized(Vector3{sym(rng), sym(rng), sym(rng)}) * reach;
@@ -127,6 +129,20 @@ inline std::vector<std::pair<Vector3, Vector3>> segments(const Scene& s, size_t 
                 to = q + d * (reach * 0.3f);
                 break;
             }
+            case 9: {  // ending a float step or a few around one unit past the face's plane
+                from = p + normalized(Vector3{sym(rng), sym(rng), sym(rng)} + f.normal) * reach;
+                const Vector3 d = normalized(p - from);
+                const float t = dot(f.normal, from - f.points[0]) / -dot(f.normal, d);
+                const float slack[] = {0.0f, 1e-7f, 1e-6f, 1e-5f, 3e-5f};
+                to = from + d * ((t + 1.0f) * (1.0f + sym(rng) * slack[rng() % 5]));
+                break;
+            }
+            case 10: {  // starting a hair in front of or behind the plane
+                const float heights[] = {0.0f, 1e-6f, 1e-4f, 1e-2f};
+                from = p + f.normal * (sym(rng) * heights[rng() % 4]);
+                to = from + normalized(Vector3{sym(rng), sym(rng), sym(rng)}) * reach;
+                break;
+            }
             default:  // long segments and ones leaving the grid: the grid answers those
                 from = inGrid();
                 to = from + normalized(Vector3{sym(rng), sym(rng), sym(rng)}) * (reach * 4.0f);
@@ -158,23 +174,48 @@ inline std::vector<Case> comparisonMaps() {
     return cases;
 }
 
+// Whether the face with registration number id is listed in a cell the grid's walk visits.
+inline bool listedOnWalk(const RayGrid& grid, uint32_t id, const Vector3& from, const Vector3& to) {
+    return !walk_ray_cells(grid, from, to, [&](size_t cell, const Vector3&, float) {
+        const auto ids = grid.cells.cellIds(cell);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    });
+}
+
 // The structure answers as segment_clear on every segment, with a group of a face near the start,
-// none, or one no face has; and enough segments are blocked for that to mean something.
+// none, or one no face has; and enough segments are blocked for that to mean something. The
+// blocker it names is a face of another group that blocks the segment by the exact test and is
+// listed in a cell of the walk: what segment_clear itself could have stopped at.
 template <typename Shadows>
 void expectAnswersOfTheGrid(const char* name, const Scene& scene, const Shadows& shadows, size_t count) {
     std::mt19937 pick(9);
-    size_t mismatches = 0, blocked = 0;
+    size_t mismatches = 0, wrongBlockers = 0, blocked = 0;
+    const std::vector<Face*>& registered = scene.grid.cells.faces();
     for (const auto& [from, to] : segments(scene, count, 77)) {
         const int groups[] = {kNoGroup, static_cast<int>(pick() % 64), -1};
         const int group = groups[pick() % 3];
         const bool expected = segment_clear(scene.grid, from, to, group);
-        const bool got = shadows.segmentClear(from, to, group);
+        const uint32_t blocker = shadows.firstBlocker(from, to, group);
+        const bool got = blocker == Shadows::kNoBlocker;
         blocked += !expected;
         if (got != expected && ++mismatches <= 5)
             ADD_FAILURE() << name << ": from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " "
                           << to.y << " " << to.z << " group " << group << ": grid " << expected;
+        if (got || got != expected) continue;
+        bool named = blocker < registered.size();
+        if (named) {
+            const Face& f = *registered[blocker];
+            const Vector3 d = normalized(to - from);
+            named = f.lightmapNumber != group &&
+                    face_blocks(f.normal, f.points.data(), f.points.size(), from, d, length(to - from)) &&
+                    listedOnWalk(scene.grid, blocker, from, to);
+        }
+        if (!named && ++wrongBlockers <= 5)
+            ADD_FAILURE() << name << ": blocker " << blocker << " named for from " << from.x << " " << from.y << " "
+                          << from.z << " to " << to.x << " " << to.y << " " << to.z;
     }
     EXPECT_EQ(mismatches, 0u) << name;
+    EXPECT_EQ(wrongBlockers, 0u) << name;
     EXPECT_GT(blocked, count / 10) << name;
 }
 

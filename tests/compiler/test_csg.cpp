@@ -4,8 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "compiler/CsgPairRunner.h"
 #include "compiler/CsgStage.h"
 #include "core/BrushGeometry.h"
 #include "tests/compiler/CompileTestFiles.h"
@@ -433,6 +435,43 @@ TEST(CsgBadInput, DegenerateAndNonFiniteBrushesEndWithoutCrash) {
     MapDocument doc = worldOf({flat, nan, huge, testmap::box({0, 0, 0}, {32, 32, 32}), prism(150)});
     EXPECT_TRUE(run_csg(doc));
     for (const Brush& b : doc.entities[0].brushes) EXPECT_FALSE(b.faces.empty());
+}
+
+// The runner on its own: brushes met by hundreds of pairs next to brushes met once, pairs of a brush
+// with itself, on several thread counts. Every brush must see exactly its own pairs, in list order,
+// one at a time (the per-brush lists are written without a lock).
+TEST(CsgPairRunner, EveryBrushSeesItsPairsInListOrderOnAnyThreadCount) {
+    constexpr size_t kBrushes = 300;
+    std::mt19937 rng(11);
+    std::vector<BrushPair> pairs;
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t x = rng() % 4 == 0 ? rng() % 3 : rng() % kBrushes;  // a few hubs
+        const uint32_t y = rng() % 10 == 0 ? x : rng() % kBrushes;
+        pairs.push_back({std::min(x, y), std::max(x, y)});
+    }
+    std::vector<std::vector<uint32_t>> expected(kBrushes);
+    for (uint32_t k = 0; k < pairs.size(); ++k) {
+        expected[pairs[k].x].push_back(k);
+        if (pairs[k].y != pairs[k].x) expected[pairs[k].y].push_back(k);
+    }
+    for (unsigned threads : {1u, 3u, 8u, 16u}) {
+        std::vector<std::vector<uint32_t>> seen(kBrushes);
+        run_pairs_in_order(pairs, kBrushes, threads, [&](size_t k, unsigned worker) {
+            ASSERT_LT(worker, threads);
+            seen[pairs[k].x].push_back(static_cast<uint32_t>(k));
+            if (pairs[k].y != pairs[k].x) seen[pairs[k].y].push_back(static_cast<uint32_t>(k));
+        });
+        EXPECT_EQ(seen, expected) << "threads " << threads;
+    }
+    // A pair that throws ends the run and the error reaches the caller.
+    for (unsigned threads : {1u, 8u}) {
+        EXPECT_THROW(run_pairs_in_order(pairs, kBrushes, threads,
+                                        [&](size_t k, unsigned) {
+                                            if (k == pairs.size() / 2) throw std::bad_alloc();
+                                        }),
+                     std::bad_alloc)
+            << "threads " << threads;
+    }
 }
 
 }  // namespace

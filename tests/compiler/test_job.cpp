@@ -23,12 +23,12 @@ struct JobRun {
     MapDocument compiled;
 };
 
-JobRun compile(const MapDocument& doc, const std::string& levPath) {
+JobRun compile(const MapDocument& doc, const std::string& levPath, unsigned threads = 2) {
     JobRun r;
     r.levPath = levPath;
     CompileJobOptions options;
     options.levPath = levPath;
-    options.threads = 2;
+    options.threads = threads;
     options.progress = [&](const std::string& l) { r.progress.push_back(l); };
     options.error = [&](const std::string& l) { r.errors.push_back(l); };
     CompileJob job(doc, std::move(options));
@@ -137,21 +137,24 @@ TEST_F(CompileJobTest, EmptyDocumentStillGivesEveryPart) {
     EXPECT_EQ(withoutStamp(r.progress.back()), "Done LEV");
 }
 
+// With one thread the parts are written where they are made; with more, behind the stages.
 TEST_F(CompileJobTest, UnwritableOutputIsReportedWithThePath) {
     std::string lev = path("missing-dir/level.lev");
-    JobRun r = compile(testmap::rooms(10, 1), lev);
-    EXPECT_FALSE(r.written);
-    EXPECT_FALSE(fs::exists(lev));
-    auto mentions = [&](const std::string& text) {
-        for (const std::string& e : r.errors)
-            if (e.find(text) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(mentions("Couldnt open file: " + path("missing-dir/level.brs")));
-    EXPECT_TRUE(mentions("Dosya acilamadi: " + path("missing-dir/level.bsp")));
-    EXPECT_TRUE(mentions("VOX dosyasi olusturulamadi: " + path("missing-dir/level.prt")));
-    EXPECT_TRUE(mentions(lev));
-    EXPECT_EQ(withoutStamp(r.progress.back()), "Done LEV");
+    for (unsigned threads : {1u, 4u}) {
+        JobRun r = compile(testmap::rooms(10, 1), lev, threads);
+        EXPECT_FALSE(r.written);
+        EXPECT_FALSE(fs::exists(lev));
+        auto mentions = [&](const std::string& text) {
+            for (const std::string& e : r.errors)
+                if (e.find(text) != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_TRUE(mentions("Couldnt open file: " + path("missing-dir/level.brs"))) << threads;
+        EXPECT_TRUE(mentions("Dosya acilamadi: " + path("missing-dir/level.bsp"))) << threads;
+        EXPECT_TRUE(mentions("VOX dosyasi olusturulamadi: " + path("missing-dir/level.prt"))) << threads;
+        EXPECT_TRUE(mentions(lev)) << threads;
+        EXPECT_EQ(withoutStamp(r.progress.back()), "Done LEV");
+    }
 }
 
 TEST_F(CompileJobTest, PartsLeftByAnEarlierCompileNeverEnterTheLev) {

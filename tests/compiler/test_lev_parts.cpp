@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "compiler/LevParts.h"
 #include "tests/compiler/test_lighting_fixture.h"
@@ -39,6 +40,46 @@ TEST(LevParts, TheLevIsThePartsInOrderWhetherHeldOrStreamedAndAMissingOneIsNamed
     EXPECT_FALSE(parts.join(dir.file("no/such/dir/a.lev"), order, failing.log));
     ASSERT_FALSE(failing.errors.empty());
     EXPECT_EQ(failing.errors.back(), "LEV dosyasi olusturulamadi: " + dir.file("no/such/dir/a.lev"));
+}
+
+// Parts saved from several threads at once, in pieces of a few MB, written where they are made and
+// written behind the callers: the same part files, the same LEV, nothing left beside them.
+TEST(LevParts, PartsWrittenInTheBackgroundGiveTheSameFilesAndLev) {
+    constexpr int kParts = 12;
+    std::vector<std::vector<std::string>> texts(kParts);
+    for (int p = 0; p < kParts; ++p)
+        for (int piece = 0; piece < 3; ++piece)
+            texts[p].push_back(std::string(size_t{1} << (12 + 2 * piece), static_cast<char>('a' + p)) + "\r\n");
+    for (bool background : {false, true}) {
+        TempDir dir(background ? "levparts-background" : "levparts-here");
+        LevParts parts;
+        if (background) parts.writeInBackground();
+        std::vector<std::string> order;
+        for (int p = 0; p < kParts; ++p) order.push_back(dir.file("part" + std::to_string(p)));
+        std::vector<std::thread> savers;
+        for (int t = 0; t < 4; ++t)
+            savers.emplace_back([&, t] {
+                for (int p = t; p < kParts; p += 4) EXPECT_TRUE(parts.save(order[p], texts[p]));
+            });
+        for (std::thread& s : savers) s.join();
+        // A part that cannot be created is refused at once either way, and the join names it.
+        EXPECT_FALSE(parts.save(dir.file("no/such/dir/x.ent"), "ENT\r\n"));
+        order.insert(order.begin() + 5, dir.file("no/such/dir/x.ent"));
+        LogLines lines;
+        ASSERT_TRUE(parts.join(dir.file("a.lev"), order, lines.log)) << "background " << background;
+        std::string expected;
+        for (int p = 0; p < kParts; ++p) {
+            std::string part;
+            for (const std::string& piece : texts[p]) part += piece;
+            EXPECT_TRUE(readFile(dir.path / ("part" + std::to_string(p))) == part) << p << " background " << background;
+            expected += part;
+        }
+        EXPECT_TRUE(readFile(dir.path / "a.lev") == expected) << "background " << background;
+        EXPECT_EQ(lines.errors, (std::vector<std::string>{"Parca dosyasi LEV'e eklenmedi: " + dir.file("no/such/dir/x.ent")}));
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+        EXPECT_EQ(files, static_cast<size_t>(kParts + 1)) << "no temporary file is left";
+    }
 }
 
 TEST(StreamedFile, OnlyACommittedFileReplacesTheTargetAndNoTemporaryIsLeft) {

@@ -85,6 +85,9 @@ TEST(LightReach, GridCellsGetTheColoursOfEveryLightTriedEverywhere) {
 TEST(LightReach, GroupsTakeOnlyLightsNearTheirFacesAndTheirTexelsStayTheSame) {
     Lit lit(reachMap());
     prepare_face_groups(lit.ws, lit.prepared.voxels, lit.doc, 2);
+    ShadowGrid shadows(lit.prepared.rays);
+    shadows.pack();
+    const BlockerProof proof(shadows);
     size_t before = 0, after = 0;
     unsigned long long testsBefore = 0, testsAfter = 0;
     for (size_t gi = 0; gi < lit.ws.groups.size(); ++gi) {
@@ -98,12 +101,13 @@ TEST(LightReach, GroupsTakeOnlyLightsNearTheirFacesAndTheirTexelsStayTheSame) {
         const std::vector<const Light*> selected = select_group_lights(group, lit.ws.lights);
         before += loose.size();
         after += selected.size();
+        ShadowMemory looseMemory(proof), selectedMemory(proof);
         for (int r = 0; r < group.texelsHigh; ++r)
             for (int k = 0; k < group.texelsWide; ++k) {
                 if (group.mask[static_cast<size_t>(r) * group.texelsWide + k] != 1) continue;
                 const Vector3 at = texel_position(group, r, k);
-                const Vector3 a = texel_colour(group, static_cast<int>(gi), loose, at, lit.prepared.rays, testsBefore);
-                const Vector3 b = texel_colour(group, static_cast<int>(gi), selected, at, lit.prepared.rays, testsAfter);
+                const Vector3 a = texel_colour(group, static_cast<int>(gi), loose, at, looseMemory, testsBefore);
+                const Vector3 b = texel_colour(group, static_cast<int>(gi), selected, at, selectedMemory, testsAfter);
                 ASSERT_TRUE(a == b) << "group " << gi << " texel " << r << " " << k;
             }
     }

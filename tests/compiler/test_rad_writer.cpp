@@ -101,18 +101,43 @@ TEST(RadText, StreamedInBlocksOnAnyThreadCountItIsTheSameText) {
     }
 }
 
+// Streamed to its file alone, or held for the LEV (written there or behind the caller): the same
+// bytes in the file and in the LEV.
 TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated) {
-    TempDir dir("rad");
     LightingWorkspace ws;
     ws.pages.resize(3);
-    ASSERT_TRUE(write_rad(ws, dir.file("level.rad"), dir.path.string()));
-    EXPECT_EQ(readFile(dir.path / "level.rad").rfind("NLMAPS: 3\r\n", 0), 0u);
-    for (int p = 0; p < 3; ++p) EXPECT_TRUE(std::filesystem::exists(page_image_name(dir.path.string(), p))) << p;
-    EXPECT_FALSE(std::filesystem::exists(page_image_name(dir.path.string(), 3)));
+    ws.grid.nx = 40;
+    ws.grid.ny = 30;
+    ws.grid.nz = 20;
+    ws.grid.rgb.assign(ws.grid.cellCount() * 3, 7);
+    ws.grid.strongest.assign(ws.grid.cellCount(), 2);
+    const std::string text = format_rad(ws);
+    enum class Way { Streamed, Held, HeldInTheBackground };
+    for (Way way : {Way::Streamed, Way::Held, Way::HeldInTheBackground}) {
+        TempDir dir("rad");
+        LevParts parts;
+        if (way == Way::HeldInTheBackground) parts.writeInBackground();
+        const std::string rad = dir.file("level.rad");
+        ASSERT_TRUE(write_rad(ws, rad, dir.path.string(), 4, way == Way::Streamed ? nullptr : &parts));
+        for (int p = 0; p < 3; ++p) EXPECT_TRUE(std::filesystem::exists(page_image_name(dir.path.string(), p))) << p;
+        EXPECT_FALSE(std::filesystem::exists(page_image_name(dir.path.string(), 3)));
+        if (way != Way::Streamed) {
+            // The join waits for a part written behind the caller.
+            LogLines lines;
+            ASSERT_TRUE(parts.join(dir.file("level.lev"), {rad}, lines.log));
+            EXPECT_TRUE(readFile(dir.path / "level.lev") == text) << static_cast<int>(way);
+            EXPECT_TRUE(lines.errors.empty());
+        }
+        EXPECT_TRUE(readFile(dir.path / "level.rad") == text) << static_cast<int>(way);
+    }
 
-    TempDir other("rad_missing");
-    EXPECT_FALSE(write_rad(ws, other.file("no/such/dir/level.rad"), other.path.string()));
-    EXPECT_FALSE(std::filesystem::exists(page_image_name(other.path.string(), 0)));
+    for (bool held : {false, true}) {
+        TempDir other("rad_missing");
+        LevParts parts;
+        parts.writeInBackground();
+        EXPECT_FALSE(write_rad(ws, other.file("no/such/dir/level.rad"), other.path.string(), 1, held ? &parts : nullptr));
+        EXPECT_FALSE(std::filesystem::exists(page_image_name(other.path.string(), 0)));
+    }
     EXPECT_EQ(page_image_name("", 12), "radpack12.tga");
 }
 

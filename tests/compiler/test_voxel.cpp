@@ -23,10 +23,10 @@ struct Voxels {
         built = build_voxel_grid(grid, doc, kVoxelCellSize, kVoxelMargin, log);
         if (built) filled = fill_voxel_grid(grid, doc, log);
     }
-    std::string written() {
+    std::string written(unsigned threads = 1) {
         const testsupport::TempFolder folder;
         const std::string path = folder.file("voxels.prt");
-        EXPECT_TRUE(write_voxel_grid(grid, path, log));
+        EXPECT_TRUE(write_voxel_grid(grid, path, log, nullptr, threads));
         return testmap::readFile(path);
     }
     std::vector<int> numbersIn(int x, int y, int z) const {
@@ -75,33 +75,37 @@ TEST(VoxelGrid, BoundaryFacesAreListedInBothCells) {
     }
 }
 
+// On one thread and on several, the text made in runs of cells as well: a map of many runs.
 TEST(VoxelGrid, CellsListFacesInDocumentOrderAndTheFileFollowsXYZ) {
-    MapDocument doc = testmap::rooms(40, 3);
+    MapDocument doc = testmap::rooms(400, 3);
     Voxels v(doc);
     ASSERT_TRUE(v.filled);
-    std::istringstream in(v.written());
-    std::string line;
-    std::getline(in, line);
-    int nx, ny, nz;
-    ASSERT_EQ(std::sscanf(line.c_str(), "VOX: %d %d %d", &nx, &ny, &nz), 3);
-    EXPECT_EQ(nx, v.grid.shape.nx);
-    std::getline(in, line);
-    std::getline(in, line);
-    for (int x = 0; x < nx; ++x)
-        for (int y = 0; y < ny; ++y)
-            for (int z = 0; z < nz; ++z) {
-                std::getline(in, line);
-                std::vector<int> expected = v.numbersIn(x, y, z);
-                ASSERT_EQ(line, "N: " + std::to_string(expected.size()) + "\r");
-                int previous = -1;
-                for (int number : expected) {
+    ASSERT_GT(v.grid.shape.cellCount(), size_t{3 * 128});
+    for (unsigned threads : {1u, 8u}) {
+        std::istringstream in(v.written(threads));
+        std::string line;
+        std::getline(in, line);
+        int nx, ny, nz;
+        ASSERT_EQ(std::sscanf(line.c_str(), "VOX: %d %d %d", &nx, &ny, &nz), 3);
+        EXPECT_EQ(nx, v.grid.shape.nx);
+        std::getline(in, line);
+        std::getline(in, line);
+        for (int x = 0; x < nx; ++x)
+            for (int y = 0; y < ny; ++y)
+                for (int z = 0; z < nz; ++z) {
                     std::getline(in, line);
-                    EXPECT_EQ(line, std::to_string(number) + "\r");
-                    EXPECT_GT(number, previous);
-                    previous = number;
+                    std::vector<int> expected = v.numbersIn(x, y, z);
+                    ASSERT_EQ(line, "N: " + std::to_string(expected.size()) + "\r") << "threads " << threads;
+                    int previous = -1;
+                    for (int number : expected) {
+                        std::getline(in, line);
+                        ASSERT_EQ(line, std::to_string(number) + "\r") << "threads " << threads;
+                        EXPECT_GT(number, previous);
+                        previous = number;
+                    }
                 }
-            }
-    EXPECT_FALSE(std::getline(in, line));
+        EXPECT_FALSE(std::getline(in, line));
+    }
 }
 
 TEST(VoxelGrid, DegenerateFaceIsReportedAndLeftOut) {

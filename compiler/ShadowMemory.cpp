@@ -1,0 +1,174 @@
+#include "compiler/ShadowMemory.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "compiler/FaceHit.h"
+#include "compiler/RayWalk.h"
+
+// Why one cell list is enough. segment_clear is false exactly when some face that face_blocks
+// accepts is listed in a cell the walk visits. The face test below is the walk's own (same d, same
+// limit, same arithmetic), so only "the walk visits cell C" needs proving.
+//
+// On each axis that steps, the walk's crossings come from tMax = tMax0 + k tDelta, summed in float
+// and increasing with k; it always takes the smallest next crossing, so for any parameter s the
+// crossings whose computed tMax is below s are a prefix of its order, and the cell after that
+// prefix is visited (if the walk has not ended before). Axes that do not step keep the start
+// cell's index. The exact crossing k lies where the ray meets boundary k, so when the point
+// q = from + d s is farther from every boundary than the error of the computed tMax (in world
+// units along the axis), the computed crossings below s are exactly the boundaries between the
+// start and q: the prefix ends in q's cell on that axis (or the start cell's, should q lie behind
+// it). That error is at most: the cell corner's rounding, 2u (|from| + |origin| + 2 size); the
+// start offset and tMax0, 13u size; and per crossing summed, u (size + travel), where travel
+// bounds the distance covered up to one crossing past q (u = 2^-24). Four times that, and a
+// thousandth of a unit, cover the double arithmetic here.
+//
+// The walk ends early only at its end cell, when a step leaves the span of the two end cells, or
+// once it has left the grid. Its path is monotone on every axis, so a cell C inside the grid and
+// inside that span, at or before the end cell, is reached. s can be any parameter; the face's hit
+// parameter makes C the cell the face is most likely listed in.
+namespace {
+constexpr double kUnitRoundoff = 1.0 / 16777216.0;  // 2^-24
+constexpr double kMarginSlack = 4.0;
+constexpr double kMarginUnits = 1e-3;
+constexpr float kMaxIndex = 1 << 20;  // cell corners stay far inside float's exact range
+
+// floor(c) as ray_cell_of takes it, for |c| <= kMaxIndex (where its clamp does nothing) without
+// a library call; false for anything larger or not a number.
+bool smallFloor(float c, long long& out) {
+    if (!(std::fabs(c) <= kMaxIndex)) return false;
+    out = static_cast<long long>(c);
+    if (static_cast<float>(out) > c) --out;
+    return true;
+}
+bool smallFloor(double c, long long& out) {
+    if (!(std::fabs(c) <= kMaxIndex)) return false;
+    out = static_cast<long long>(c);
+    if (static_cast<double>(out) > c) --out;
+    return true;
+}
+}  // namespace
+
+BlockerProof::BlockerProof(const ShadowGrid& shadows) : shadows_(&shadows) {
+    const std::vector<Face*>& faces = shadows.grid().cells.faces();
+    faces_.reserve(faces.size());
+    for (const Face* f : faces) {
+        faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
+                          f->lightmapNumber});
+        points_.insert(points_.end(), f->points.begin(), f->points.end());
+    }
+}
+
+BlockerProof::Start BlockerProof::start(const Vector3& from) const {
+    const GridShape& shape = shadows_->grid().shape;
+    Start start;
+    start.from = from;
+    start.usable = isFinite(from);
+    for (int a = 0; a < 3 && start.usable; ++a) {
+        start.usable = smallFloor((from[a] - shape.origin[a]) / shape.cellSize, start.cell[a]);
+        start.cornerError[a] = 2.0 * (std::fabs(from[a]) + std::fabs(shape.origin[a]) + 2.0 * shape.cellSize) +
+                               13.0 * shape.cellSize;
+    }
+    return start;
+}
+
+BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start) const {
+    Candidate c;
+    c.face = id;
+    if (id >= faces_.size()) return c;
+    const PackedFace& face = faces_[id];
+    const size_t count = face.pointCount;
+    if (count == 0 || count > kKeptEdges) return c;
+    const Vector3* pts = points_.data() + face.firstPoint;
+    const Vector3& from = start.from;
+    c.height = dot(face.normal, from - pts[0]);
+    for (size_t i = 0; i < count; ++i) c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+    c.edgeCount = static_cast<uint32_t>(count);
+    return c;
+}
+
+bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Vector3& to, int group) const {
+    const RayGrid& grid = shadows_->grid();
+    const GridShape& shape = grid.shape;
+    const uint32_t id = candidate.face;
+    if (id >= faces_.size() || !start.usable || !isFinite(to)) return false;
+    const PackedFace& face = faces_[id];
+    if (face.group == group) return false;
+    const Vector3& from = start.from;
+    const Vector3* points = points_.data() + face.firstPoint;
+    const Vector3 d = normalized(to - from);
+    const float limit = length(to - from);
+    float s;
+    if (candidate.edgeCount == 0) {
+        if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
+        s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
+    } else {
+        // face_blocks step by step, with the parts that depend on the start alone kept: the same
+        // operations on the same numbers, so the same answer.
+        const float facing = -dot(face.normal, d);
+        if (!(facing > 0.0f) || !(candidate.height > 0.0f)) return false;
+        s = candidate.height / facing;
+        if (!(s >= 0.0f) || !(s + 1.0f <= limit)) return false;
+        for (uint32_t i = 0; i < candidate.edgeCount; ++i)
+            if (!inside_edge(candidate.edges[i], d)) return false;
+    }
+
+    const float size = shape.cellSize;
+    const double inverseSize = 1.0 / static_cast<double>(size);
+    long long cell[3];
+    for (int a = 0; a < 3; ++a) {
+        const long long first = start.cell[a];
+        const int step = std::fabs(d[a]) <= grid.stepTolerance ? 0 : (d[a] > 0.0f ? 1 : -1);
+        if (step == 0) {
+            cell[a] = first;
+            continue;
+        }
+        const double origin = shape.origin[a];
+        const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
+        long long inQ, last;
+        if (!smallFloor((q - origin) * inverseSize, inQ) || !smallFloor((to[a] - shape.origin[a]) / size, last))
+            return false;
+        const double corner = origin + static_cast<double>(inQ) * size;
+        const double gap = std::min(q - corner, corner + size - q);
+        cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
+        const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
+        const double travel = std::fabs(q - from[a]) + 3.0 * size;
+        const double error = start.cornerError[a] + crossings * (size + travel);
+        if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
+        if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
+    }
+    if (!shape.contains(cell[0], cell[1], cell[2])) return false;
+    const auto ids = grid.cells.cellIds(
+        shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2])));
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+    if (slot >= slots_.size()) slots_.resize(slot + 1);
+    Slot& memory = slots_[slot];
+    if (!(memory.start.from == from)) {
+        // A light's segments mostly start at the light: its start is worked out once.
+        memory.start = proof_->start(from);
+        for (BlockerProof::Candidate& c : memory.faces)
+            if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
+    }
+    for (size_t k = 0; k < memory.faces.size() && memory.faces[k].face != ShadowGrid::kNoBlocker; ++k) {
+        if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
+            std::swap(memory.faces[0], memory.faces[k]);
+            ++remembered_answers_;
+            return false;
+        }
+    }
+    ++grid_answers_;
+    const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
+    if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
+    std::move_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
+    memory.faces[0] = proof_->candidate(blocker, memory.start);
+    return false;
+}
+
+void ShadowMemory::forget() {
+    for (Slot& memory : slots_)
+        for (BlockerProof::Candidate& c : memory.faces) c.face = ShadowGrid::kNoBlocker;
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include "compiler/RayGrid.h"
+#include "compiler/ShadowGrid.h"
+#include "core/Vector3.h"
+
+// The proof that a remembered face blocks a segment, in constant work: one face test and one cell
+// list, no walk. It reads its own packed copy of the faces (normal, group number, points side by
+// side, by registration number), made once from a packed shadow grid and then only read, by any
+// number of threads. Group numbers are those of the moment it is made, as the shadow grid's pack.
+class BlockerProof {
+public:
+    explicit BlockerProof(const ShadowGrid& shadows);
+
+    // What the proof needs of a segment's start, worked out once for the segments of one light.
+    struct Start {
+        Vector3 from{std::nanf(""), 0.0f, 0.0f};  // equal to no point
+        long long cell[3] = {0, 0, 0};              // as the walk finds it
+        double cornerError[3] = {0.0, 0.0, 0.0};    // the rounding of that cell's corner
+        bool usable = false;
+    };
+    Start start(const Vector3& from) const;
+
+    // A face as the proof tries it from one start: what face_blocks works out from the face and the
+    // start alone (its height over the start, the planes through the start and each edge), kept for
+    // the many segments of one light. Faces of more than kKeptEdges points keep none.
+    static constexpr size_t kKeptEdges = 8;
+    struct Candidate {
+        uint32_t face = ShadowGrid::kNoBlocker;
+        uint32_t edgeCount = 0;  // 0: face_blocks itself is asked
+        float height = 0.0f;
+        std::array<Vector3, kKeptEdges> edges;
+    };
+    Candidate candidate(uint32_t face, const Start& start) const;
+
+    // True only when it is certain that the face (its registration number in grid().cells.faces())
+    // makes segment_clear(grid(), from, to, group) false; false says nothing.
+    bool blocks(const Candidate& face, const Start& from, const Vector3& to, int group) const;
+    bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
+        const Start s = start(from);
+        return blocks(candidate(face, s), s, to, group);
+    }
+
+    const ShadowGrid& shadows() const { return *shadows_; }
+    const RayGrid& grid() const { return shadows_->grid(); }
+
+private:
+    struct PackedFace {
+        Vector3 normal;
+        uint32_t firstPoint, pointCount;
+        int32_t group;
+    };
+    const ShadowGrid* shadows_;
+    std::vector<PackedFace> faces_;
+    std::vector<Vector3> points_;
+};
+
+// Shadow tests that remember, per light, the face that last blocked it. Lighting asks the same
+// light again and again for neighbouring points (the cells of one grid column, the texels of one
+// lightmap group), and the face that blocked the last point mostly blocks the next one too. The
+// remembered face is tried first and, when the proof holds, answers at once; otherwise the shadow
+// grid answers and its blocker is remembered. The answers are exactly segment_clear's.
+//
+// One object per thread: it is written on every question.
+class alignas(64) ShadowMemory {
+public:
+    explicit ShadowMemory(const BlockerProof& proof) : proof_(&proof) {}
+
+    // slot: any number the caller gives a light (its index in a list); slots grow as asked.
+    bool segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group);
+    // Forget every remembered face, for a run of questions about other places.
+    void forget();
+
+    unsigned long long answeredByMemory() const { return remembered_answers_; }
+    unsigned long long askedTheGrid() const { return grid_answers_; }
+
+private:
+    const BlockerProof* proof_;
+    // By slot: the last few blockers, latest first, as tried from the start of the light's segments.
+    static constexpr size_t kRemembered = 2;  // a third one answered more but cost more than it saved
+    struct Slot {
+        std::array<BlockerProof::Candidate, kRemembered> faces;
+        BlockerProof::Start start;
+    };
+    std::vector<Slot> slots_;
+    unsigned long long remembered_answers_ = 0, grid_answers_ = 0;
+};

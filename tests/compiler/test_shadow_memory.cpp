@@ -1,0 +1,234 @@
+// Remembered blockers against the ray grid's segment_clear: the same answer on runs of coherent
+// segments (a light and the cells of a column, a light and the texels of a face), on random runs
+// where the remembered face is mostly the wrong one, on hit points a hair from cell boundaries, on
+// segments along the axes and with skipped groups; and the memory really answers most coherent
+// questions by itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "compiler/ShadowMemory.h"
+#include "tests/compiler/ShadowSegments.h"
+
+namespace {
+
+struct Tally {
+    size_t asked = 0, blocked = 0, mismatches = 0;
+};
+
+void expectSame(const char* what, const shadowtest::Scene& scene, ShadowMemory& memory, size_t slot,
+                const Vector3& from, const Vector3& to, int group, Tally& tally) {
+    const bool expected = segment_clear(scene.grid, from, to, group);
+    const bool got = memory.segmentClear(slot, from, to, group);
+    ++tally.asked;
+    tally.blocked += !expected;
+    if (got != expected && ++tally.mismatches <= 5)
+        ADD_FAILURE() << what << ": from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
+                      << " " << to.z << " group " << group << ": grid " << expected;
+}
+
+Vector3 inGrid(const GridShape& g, std::mt19937& rng) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    return {g.origin.x + unit(rng) * g.nx * g.cellSize, g.origin.y + unit(rng) * g.ny * g.cellSize,
+            g.origin.z + unit(rng) * g.nz * g.cellSize};
+}
+
+// A point of a face (fan triangle), or its corner.
+Vector3 onFace(const Face& f, std::mt19937& rng) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const size_t i = 1 + rng() % (f.points.size() - 2);
+    float a = unit(rng), b = unit(rng);
+    if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
+    if (rng() % 8 == 0) return f.points[i];
+    return f.points[0] + (f.points[i] - f.points[0]) * a + (f.points[i + 1] - f.points[0]) * b;
+}
+
+const Face& someFace(const shadowtest::Scene& scene, std::mt19937& rng) {
+    for (;;) {
+        const Face& f = *scene.faces[rng() % scene.faces.size()];
+        if (f.points.size() >= 3) return f;
+    }
+}
+
+// Light-grid runs: a few lights, each asked for the points of a column (cell centres, or points on
+// cell boundaries, or exactly below the light) one after another, as the grid step asks.
+Tally columnRuns(const shadowtest::Scene& scene, size_t runs, unsigned seed) {
+    std::mt19937 rng(seed);
+    const GridShape& g = scene.grid.shape;
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Tally tally;
+    const ShadowGrid plain(scene.grid);  // unpacked: firstBlocker asks segment_clear's own lists
+    const BlockerProof plainProof(plain);
+    ShadowMemory memory(plainProof);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory packedMemory(proof);
+    for (size_t run = 0; run < runs; ++run) {
+        ShadowMemory& m = run % 2 ? packedMemory : memory;
+        Vector3 lights[4];
+        for (Vector3& l : lights) l = inGrid(g, rng);
+        Vector3 column = inGrid(g, rng);
+        const int kind = static_cast<int>(rng() % 4);
+        if (kind == 1) {  // on cell boundaries in x and y, the walk's rounding at its worst
+            column.x = g.origin.x + static_cast<float>(rng() % g.nx) * g.cellSize;
+            column.y = g.origin.y + static_cast<float>(rng() % g.ny) * g.cellSize;
+        } else if (kind == 2) {  // straight below a light: segments along an axis
+            column.x = lights[0].x;
+            column.y = lights[0].y;
+        }
+        const float stepZ = kind == 3 ? g.cellSize * (0.5f + unit(rng)) : g.cellSize;
+        for (float z = g.origin.z + 0.5f * g.cellSize; z < g.origin.z + g.nz * g.cellSize; z += stepZ) {
+            const Vector3 at{column.x, column.y, kind == 1 ? std::floor(z / g.cellSize) * g.cellSize : z};
+            for (size_t l = 0; l < 4; ++l) expectSame("column", scene, m, l, lights[l], at, kNoGroup, tally);
+        }
+    }
+    return tally;
+}
+
+// Texel runs: a light in front of a face, asked for a raster of the face's points with the face's
+// own group skipped (and sometimes none, or a group no face has).
+Tally texelRuns(const shadowtest::Scene& scene, size_t runs, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory memory(proof);
+    Tally tally;
+    for (size_t run = 0; run < runs; ++run) {
+        const Face& f = someFace(scene, rng);
+        const int groups[] = {f.lightmapNumber, kNoGroup, -7};
+        const int group = groups[rng() % 3];
+        const float reach = 50.0f + unit(rng) * 1500.0f;
+        Vector3 lights[3];
+        for (Vector3& l : lights) l = onFace(f, rng) + normalized(Vector3{sym(rng), sym(rng), sym(rng)} + f.normal) * reach;
+        memory.forget();
+        const Vector3 a = f.points[0], b = f.points[1], c = f.points[2];
+        for (int i = 0; i <= 12; ++i)
+            for (int j = 0; i + j <= 12; ++j) {
+                const Vector3 p = a + (b - a) * (i / 12.0f) + (c - a) * (j / 12.0f) + f.normal * 0.01f;
+                for (size_t l = 0; l < 3; ++l) expectSame("texel", scene, memory, l, lights[l], p, group, tally);
+            }
+    }
+    return tally;
+}
+
+// Random segments and slots: the remembered face is mostly unrelated to the next question.
+Tally randomRuns(const shadowtest::Scene& scene, size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory memory(proof);
+    Tally tally;
+    for (const auto& [from, to] : shadowtest::segments(scene, count, seed)) {
+        const int groups[] = {kNoGroup, static_cast<int>(rng() % 64), -1};
+        expectSame("random", scene, memory, rng() % 3, from, to, groups[rng() % 3], tally);
+    }
+    return tally;
+}
+
+TEST(ShadowMemory, AnswersAsTheRayGridOnCoherentAndRandomRuns) {
+    for (shadowtest::Case& c : shadowtest::comparisonMaps()) {
+        shadowtest::Scene scene(std::move(c.doc), 5);
+        const Tally column = columnRuns(scene, 400, 3), texel = texelRuns(scene, 1500, 4),
+                    random = randomRuns(scene, c.segments / 3, 5);
+        for (const Tally& t : {column, texel, random}) {
+            EXPECT_EQ(t.mismatches, 0u) << c.name;
+            EXPECT_GT(t.blocked, t.asked / 10) << c.name << ": enough of them blocked to mean something";
+        }
+    }
+}
+
+// Hit points on a face a hair from a cell boundary, from far-off starts, so that the walk's
+// rounding and the proof's margin meet; the remembered face is the true blocker each time.
+TEST(ShadowMemory, HitPointsNearCellBoundariesAnswerAsTheGrid) {
+    shadowtest::Scene scene(testmap::rooms(400, 31), 5);
+    const GridShape& g = scene.grid.shape;
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory memory(proof);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+    const float offsets[] = {0.0f, 1e-5f, 1e-4f, 1e-3f, 3e-3f, 1e-2f, 3e-2f, 0.1f};
+    Tally tally;
+    size_t proofs = 0;
+    for (int n = 0; n < 60000; ++n) {
+        const Face& f = someFace(scene, rng);
+        Vector3 p = onFace(f, rng);
+        // Move the point along the face onto a boundary of one axis, then off it by an offset.
+        const int axis = static_cast<int>(rng() % 3);
+        const Vector3 along = normalized(cross(f.normal, cross(Vector3{axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f,
+                                                                       axis == 2 ? 1.0f : 0.0f},
+                                                               f.normal)));
+        if (std::fabs(along[axis]) > 0.1f) {
+            const float boundary = g.origin[axis] + std::round((p[axis] - g.origin[axis]) / g.cellSize) * g.cellSize;
+            const float offset = offsets[rng() % 8] * (rng() % 2 ? 1.0f : -1.0f);
+            p = p + along * ((boundary + offset - p[axis]) / along[axis]);
+        }
+        const float reach = 30.0f + unit(rng) * 3000.0f;
+        const Vector3 from = p + normalized(Vector3{sym(rng), sym(rng), sym(rng)} + f.normal * 1.5f) * reach;
+        const Vector3 to = p + normalized(p - from) * (1.0f + unit(rng) * 40.0f);
+        const int group = rng() % 2 ? kNoGroup : f.lightmapNumber + 1;
+        const uint32_t blocker = packed.firstBlocker(from, to, group);
+        if (blocker != ShadowGrid::kNoBlocker) {
+            proofs += proof.blocks(blocker, from, to, group);
+            memory.segmentClear(0, from, to, group);  // remembers the blocker
+        }
+        expectSame("boundary", scene, memory, 0, from, to, group, tally);
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+    EXPECT_GT(tally.blocked, tally.asked / 4);
+    EXPECT_GT(proofs, tally.blocked / 2) << "most true blockers are proved, the boundary cases aside";
+}
+
+TEST(ShadowMemory, ASkippedGroupOrAFaceNotInTheWayNeverAnswers) {
+    shadowtest::Scene box(testmap::worldWith({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({200, 0, 0}, {264, 64, 64})}), 1);
+    for (Face& f : box.doc.entities[0].brushes[0].faces) f.lightmapNumber = 4;
+    for (Face& f : box.doc.entities[0].brushes[1].faces) f.lightmapNumber = 6;
+    ShadowGrid shadows(box.grid);
+    shadows.pack();
+    const BlockerProof proof(shadows);
+    ShadowMemory memory(proof);
+    const Vector3 light{-100, 32, 32};
+    EXPECT_FALSE(memory.segmentClear(0, light, {32, 32, 32}, kNoGroup));
+    EXPECT_EQ(memory.askedTheGrid(), 1u);
+    EXPECT_FALSE(memory.segmentClear(0, light, {32, 30, 33}, kNoGroup));
+    EXPECT_EQ(memory.answeredByMemory(), 1u) << "the same wall, remembered";
+    // The remembered wall's group is skipped: the grid answers, and the far box blocks.
+    EXPECT_FALSE(memory.segmentClear(0, light, {232, 32, 32}, 4));
+    EXPECT_EQ(memory.askedTheGrid(), 2u);
+    EXPECT_FALSE(memory.segmentClear(0, light, {232, 32, 32}, 6)) << "the far box skipped, the near one blocks";
+    EXPECT_EQ(memory.askedTheGrid(), 2u) << "the near wall, remembered before the far box";
+    EXPECT_TRUE(memory.segmentClear(0, light, {132, 32, 32}, 4)) << "between the boxes, the near one skipped";
+    // The segment ends before the remembered face: clear.
+    EXPECT_TRUE(memory.segmentClear(0, light, {-10, 32, 32}, kNoGroup));
+    // Not finite: clear, as the grid says, whatever is remembered.
+    EXPECT_TRUE(memory.segmentClear(0, {std::nanf(""), 32, 32}, {32, 32, 32}, kNoGroup));
+    memory.forget();
+    const unsigned long long asked = memory.askedTheGrid();
+    EXPECT_FALSE(memory.segmentClear(0, light, {32, 32, 32}, kNoGroup));
+    EXPECT_EQ(memory.askedTheGrid(), asked + 1) << "forgotten";
+}
+
+TEST(ShadowMemory, CoherentRunsAreMostlyAnsweredFromMemory) {
+    shadowtest::Scene scene(testmap::rooms(400, 31), 5);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory memory(proof);
+    const GridShape& g = scene.grid.shape;
+    std::mt19937 rng(8);
+    unsigned long long blocked = 0;
+    for (int run = 0; run < 200; ++run) {
+        const Vector3 light = inGrid(g, rng), column = inGrid(g, rng);
+        for (int z = 0; z < g.nz; ++z)
+            blocked += !memory.segmentClear(0, light, {column.x, column.y, g.origin.z + (z + 0.5f) * g.cellSize}, kNoGroup);
+    }
+    EXPECT_GT(memory.answeredByMemory(), blocked / 2);
+}
+
+}  // namespace
