@@ -371,6 +371,19 @@ struct Editor::Recording {
         openedShape = shapeOf(document);
     }
 
+    // A step was put in place from the known flags (see Editor::applyStep): while no list
+    // changed its length, what is known follows it.
+    void stepped(const MapDocument& document, const HistoryStep& step, bool toAfter) {
+        auto kept = [](const auto& change) { return change.sizeBefore == change.sizeAfter; };
+        if (!kept(step.worldBrushes) || !kept(step.worldMeshes) || !kept(step.worldPatches) || !kept(step.entities)) {
+            known.valid = false;
+            return;
+        }
+        selection = toAfter ? step.selectionAfter : step.selectionBefore;
+        renewIdentities(document, step);
+        noteKnown(document);
+    }
+
     void noteKnown(const MapDocument& document) {
         // A selected world or loose vertex asks for whole copies: those go the whole way.
         const auto& places = selection.places();
@@ -698,15 +711,34 @@ void Editor::cancelDrag() {
     closeRecording(std::move(recording));
 }
 
-bool Editor::undo() {
-    endDrag();
-    if (!canUndo()) return false;
-    history.checkSettled(document.revision());
-    history.stepBack()->apply(document, false);
+bool Editor::applyStep(HistoryStep& step, bool toAfter) {
+    if (!spare_ || !spare_->canUseKnown(document, Reach::Selection, false)) {
+        step.apply(document, toAfter);
+        return false;
+    }
+    // The flags are where the last transaction left them: only those and the flags of the
+    // objects put in are lowered, instead of every flag of the map.
+    spare_->selection.lower(document);
+    step.applyContent(document, toAfter);
+    step.lowerPutIn(document, toAfter);
+    (toAfter ? step.selectionAfter : step.selectionBefore).raise(document);
+    return true;
+}
+
+void Editor::settleStep(HistoryStep& step, bool toAfter) {
+    const bool known = applyStep(step, toAfter);
     touchSettled(document, history);
     document.touchSelection();
     selection.recount();
     noteMarked();
+    if (known) spare_->stepped(document, step, toAfter);
+}
+
+bool Editor::undo() {
+    endDrag();
+    if (!canUndo()) return false;
+    history.checkSettled(document.revision());
+    settleStep(*history.stepBack(), false);
     return true;
 }
 
@@ -714,11 +746,7 @@ bool Editor::redo() {
     endDrag();
     if (!canRedo()) return false;
     history.checkSettled(document.revision());
-    history.stepForward()->apply(document, true);
-    touchSettled(document, history);
-    document.touchSelection();
-    selection.recount();
-    noteMarked();
+    settleStep(*history.stepForward(), true);
     return true;
 }
 

@@ -94,6 +94,9 @@ private:
     bool commit(Recording& recording);
     void run(const std::function<void()>& edit);
     bool restoreStart(Recording& recording);
+    // Puts a step in place; true when it went from the flags the editor knew.
+    bool applyStep(HistoryStep& step, bool toAfter);
+    void settleStep(HistoryStep& step, bool toAfter);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
     std::unique_ptr<Recording> spare_;  // a finished one, kept for its buffers

@@ -272,49 +272,53 @@ void SelectionFlags::restore(MapDocument& document) const {
     raise(document);
 }
 
-void SelectionFlags::raise(MapDocument& document) const {
+void SelectionFlags::raise(MapDocument& document) const { setAll(document, 1); }
+void SelectionFlags::lower(MapDocument& document) const { setAll(document, 0); }
+
+void SelectionFlags::setAll(MapDocument& document, uint8_t value) const {
     // A place past the end of its list is skipped rather than trusted.
     auto at = [](auto& list, uint32_t i) { return i < list.size() ? &list[i] : nullptr; };
     for (const Place& place : places_) {
         if (place.kind == LooseFlag) {
-            if (auto* v = at(document.looseVertices.vertices, place.part)) v->selected = 1;
+            if (auto* v = at(document.looseVertices.vertices, place.part)) v->selected = value;
             continue;
         }
         Entity* entity = at(document.entities, place.entity);
         if (!entity) continue;
         switch (place.kind) {
-            case EntityFlag: entity->selected = 1; break;
+            case EntityFlag: entity->selected = value; break;
             case BrushFlag:
-                if (Brush* b = at(entity->brushes, place.object)) b->selected = 1;
+                if (Brush* b = at(entity->brushes, place.object)) b->selected = value;
                 break;
             case FaceFlag:
                 if (Brush* b = at(entity->brushes, place.object))
                     if (Face* f = at(b->faces, place.part)) {
-                        f->selected = 1;
-                        b->faceFlagged = 1;
+                        f->selected = value;
+                        // A lowered face may leave its mark up.
+                        if (value) b->faceFlagged = 1;
                     }
                 break;
             case MeshFlag:
-                if (Mesh* m = at(entity->meshes, place.object)) m->selected = 1;
+                if (Mesh* m = at(entity->meshes, place.object)) m->selected = value;
                 break;
             case VertexFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshVertex* v = at(m->vertices, place.part)) v->selected = 1;
+                    if (MeshVertex* v = at(m->vertices, place.part)) v->selected = value;
                 break;
             case TriangleFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshTriangle* t = at(m->triangles, place.part)) t->selected = 1;
+                    if (MeshTriangle* t = at(m->triangles, place.part)) t->selected = value;
                 break;
             case EdgeFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshEdge* edge = at(m->edges, place.part)) edge->selected = 1;
+                    if (MeshEdge* edge = at(m->edges, place.part)) edge->selected = value;
                 break;
             case PatchFlag:
-                if (Patch* p = at(entity->patches, place.object)) p->selected = 1;
+                if (Patch* p = at(entity->patches, place.object)) p->selected = value;
                 break;
             case PointFlag:
                 if (Patch* p = at(entity->patches, place.object))
-                    if (PatchPoint* c = at(p->points, place.part)) c->selected = 1;
+                    if (PatchPoint* c = at(p->points, place.part)) c->selected = value;
                 break;
             case LooseFlag: break;
         }
@@ -329,6 +333,20 @@ bool HistoryStep::changesContent() const {
 void HistoryStep::apply(MapDocument& document, bool toAfter) {
     applyContent(document, toAfter);
     (toAfter ? selectionAfter : selectionBefore).restore(document);
+}
+
+void HistoryStep::lowerPutIn(MapDocument& document, bool toAfter) const {
+    Entity& world = document.entities.front();
+    auto lower = [](const auto& change, auto& list) {
+        for (uint32_t i : change.indices)
+            if (i < list.size()) SelectionFlags::clear(list[i]);
+    };
+    lower(worldBrushes, world.brushes);
+    lower(worldMeshes, world.meshes);
+    lower(worldPatches, world.patches);
+    lower(entities, document.entities);
+    if (toAfter ? looseAfter : looseBefore)
+        for (MeshVertex& v : document.looseVertices.vertices) v.selected = 0;
 }
 
 void HistoryStep::applyContent(MapDocument& document, bool toAfter) {

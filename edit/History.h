@@ -43,6 +43,8 @@ public:
     void restore(MapDocument& document) const;
     // Sets the captured flags that still exist, leaving the others as they are.
     void raise(MapDocument& document) const;
+    // Clears the captured flags that still exist, leaving the others as they are.
+    void lower(MapDocument& document) const;
     static void clear(MapDocument& document);
     static void clear(Entity& entity);
     static void clear(Brush& brush);
@@ -80,6 +82,7 @@ private:
     template <bool Clear, typename Document>
     static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
     void add(size_t entity, Kind kind, size_t object, size_t part);
+    void setAll(MapDocument& document, uint8_t value) const;
     std::vector<Place> places_;
 };
 
@@ -99,8 +102,10 @@ struct HistoryStep {
     bool changesContent() const;
     // Puts the document into the state before (or after) the edit, selection included.
     void apply(MapDocument& document, bool toAfter);
-    // The same without the selection: the objects put in carry no flags.
+    // The same without the selection: the objects put in keep the flags they were held with.
     void applyContent(MapDocument& document, bool toAfter);
+    // Clears the flags of the objects applyContent put in (toAfter the same).
+    void lowerPutIn(MapDocument& document, bool toAfter) const;
     // Heap and object bytes held by the step, near enough for the history's budget.
     size_t bytes() const;
 };

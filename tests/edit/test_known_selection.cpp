@@ -335,3 +335,36 @@ TEST(KnownSelection, ADragIsOneStepEqualToOneMoveAndCancelPutsTheStartBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undo and redo from known flags lower only those and the objects they put in. An object the
+// history took out while it carried flags must not bring them back.
+TEST(KnownSelection, UndoAndRedoFromKnownFlagsLeaveNoStaleFlag) {
+    KnownScene s;
+    const std::string before = s.doc.saveToText();
+    ASSERT_TRUE(s.edit());
+    const std::string after = s.doc.saveToText();
+    const SelectionFlags flags = wholeMapFlags(s.doc);
+    // A face of the moved brush is selected too when the undo takes the brush out.
+    s.clickFace(0, 3, {.shift = true});
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), before);
+    s.editor.transaction("Bos", [] {});
+    ASSERT_TRUE(s.editor.redo());
+    EXPECT_EQ(s.doc.saveToText(), after);
+    EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
+    EXPECT_TRUE(s.editor.knownHolds());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(s.editor.undo());
+        EXPECT_EQ(s.doc.saveToText(), before);
+        EXPECT_TRUE(wholeMapFlags(s.doc) == flags);
+        EXPECT_TRUE(s.editor.knownHolds());
+        ASSERT_TRUE(s.editor.redo());
+        EXPECT_EQ(s.doc.saveToText(), after);
+        EXPECT_TRUE(s.editor.knownHolds());
+    }
+    EXPECT_TRUE(s.slotsBalanced());
+}
+
+}  // namespace
