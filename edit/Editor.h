@@ -30,11 +30,11 @@
 // Selection changes alone are not steps; a transaction that changed nothing leaves no step.
 // Between transactions the editor keeps the selection and the objects' places the last one left,
 // and starts the next from them while the document's revision, its lists and the flags' epoch
-// (see core/SelectedFlag.h) stand still; an edit that only changed the world's flagged brushes in
-// place is then compared copy by copy, so its cost follows the selection, not the map.
-// Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's
-// flag raises its brush's mark too, or touches the selection's revision (the editor then reads
-// every face once more before the next transaction).
+// (see core/SelectedFlag.h) stand still; an edit that only changed flagged objects in place is
+// then compared copy by copy, and undo and redo lower only the known flags, so their cost follows
+// the selection and the change, not the map.
+// Face flags are read only in brushes whose `faceFlagged` mark is up; after any write of a flag
+// outside a transaction the editor reads every face once more before the next one.
 // A transaction started inside another joins it; one started during a drag ends the drag first,
 // as undo and redo do.
 class Editor {
