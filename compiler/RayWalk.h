@@ -33,7 +33,7 @@ using WalkInts = int32_t __attribute__((vector_size(16)));
 }
 
 // The walk one cell at a time: next() hands out the storage index of each visited cell inside the
-// grid, so a caller may look a few cells ahead before testing them.
+// grid, in order, until the walk ends.
 class RayCellWalk {
 public:
     // Inlined: the callers test a cell in a few nanoseconds, a call per cell would cost as much.

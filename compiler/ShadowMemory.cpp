@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "compiler/FaceHit.h"
-#include "compiler/RayWalk.h"
 
 // Why one cell list is enough. segment_clear is false exactly when some face that face_blocks
 // accepts is listed in a cell the walk visits. The face test below is the walk's own (same d, same
@@ -34,8 +33,8 @@ constexpr double kMarginSlack = 4.0;
 constexpr double kMarginUnits = 1e-3;
 constexpr float kMaxIndex = 1 << 20;  // cell corners stay far inside float's exact range
 
-// floor(c) as ray_cell_of takes it, for |c| <= kMaxIndex (where its clamp does nothing) without
-// a library call; false for anything larger or not a number.
+// floor(c) as the walk's ray_cells_of takes it, for |c| <= kMaxIndex (where its clamp does
+// nothing); false for anything larger or not a number.
 bool smallFloor(float c, long long& out) {
     if (!(std::fabs(c) <= kMaxIndex)) return false;
     out = static_cast<long long>(c);
@@ -153,9 +152,13 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
         for (BlockerProof::Candidate& c : memory.faces)
             if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
     }
-    for (size_t k = 0; k < memory.faces.size() && memory.faces[k].face != ShadowGrid::kNoBlocker; ++k) {
-        if (proof_->blocks(memory.faces[k], memory.start, to, group)) {
-            std::swap(memory.faces[0], memory.faces[k]);
+    // The latest blocker first, then the one before it.
+    for (size_t k = 0; k < kRemembered; ++k) {
+        const size_t at = (memory.latest + k) % kRemembered;
+        const BlockerProof::Candidate& c = memory.faces[at];
+        if (c.face == ShadowGrid::kNoBlocker) break;
+        if (proof_->blocks(c, memory.start, to, group)) {
+            memory.latest = static_cast<uint8_t>(at);
             ++remembered_answers_;
             return false;
         }
@@ -163,8 +166,9 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
     ++grid_answers_;
     const uint32_t blocker = proof_->shadows().firstBlocker(from, to, group);
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
-    std::move_backward(memory.faces.begin(), memory.faces.end() - 1, memory.faces.end());
-    memory.faces[0] = proof_->candidate(blocker, memory.start);
+    // The new blocker takes the place of the oldest.
+    memory.latest = static_cast<uint8_t>((memory.latest + kRemembered - 1) % kRemembered);
+    memory.faces[memory.latest] = proof_->candidate(blocker, memory.start);
     return false;
 }
 

@@ -80,10 +80,11 @@ public:
 
 private:
     const BlockerProof* proof_;
-    // By slot: the last few blockers, latest first, as tried from the start of the light's segments.
+    // By slot: the last few blockers, as tried from the start of the light's segments.
     static constexpr size_t kRemembered = 2;  // a third one answered more but cost more than it saved
     struct Slot {
         std::array<BlockerProof::Candidate, kRemembered> faces;
+        uint8_t latest = 0;  // where the latest blocker is
         BlockerProof::Start start;
     };
     std::vector<Slot> slots_;
