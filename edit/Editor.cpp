@@ -567,8 +567,7 @@ void Editor::openRecording(const std::string& caption, Reach reach, const Object
     // Unchanged flags since the last transaction leave its marks and its selection right.
     const bool useKnown = open_->canUseKnown(document, reach, !also.empty());
     // Anything may have raised face flags since the marks were last known right.
-    if (!useKnown && (document.revision() != markedRevision_ || document.selectionRevision() != markedSelection_ ||
-                      recordEpochs.flags != markedFlags_))
+    if (!useKnown && (document.revision() != markedRevision_ || document.selectionRevision() != markedSelection_))
         SelectionFlags::markFlaggedFaces(document);
     open_->open(document, caption, reach, also, history, useKnown);
 }
@@ -581,7 +580,6 @@ void Editor::closeRecording(std::unique_ptr<Recording> recording) {
 void Editor::noteMarked() {
     markedRevision_ = document.revision();
     markedSelection_ = document.selectionRevision();
-    markedFlags_ = recordEpochs.flags;
 }
 
 bool Editor::transaction(const std::string& caption, const std::function<void()>& edit, Reach reach,

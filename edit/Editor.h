@@ -33,8 +33,9 @@
 // (see core/SelectedFlag.h) stand still; an edit that only changed flagged objects in place is
 // then compared copy by copy, and undo and redo lower only the known flags, so their cost follows
 // the selection and the change, not the map.
-// Face flags are read only in brushes whose `faceFlagged` mark is up; after any write of a flag
-// outside a transaction the editor reads every face once more before the next one.
+// Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's
+// flag raises its brush's mark too, or touches the selection's revision (the editor then reads
+// every face once more before the next transaction).
 // A transaction started inside another joins it; one started during a drag ends the drag first,
 // as undo and redo do.
 class Editor {
@@ -100,7 +101,7 @@ private:
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
     std::unique_ptr<Recording> spare_;  // a finished one, kept for its buffers
-    uint64_t markedRevision_ = 0, markedSelection_ = 0, markedFlags_ = 0;
+    uint64_t markedRevision_ = 0, markedSelection_ = 0;
     bool drag_ = false;
     bool running_ = false;  // inside an edit's function
 };

@@ -108,10 +108,10 @@ const FlagPath kFlagPaths[] = {
          s.world()[2].selected = 1;
          s.selection.facesFromBrushes();
      }},
-    // Neither the brush's mark nor the selection's revision: the write itself is seen.
-    {"FaceThroughAPointer",
+    // As the map tree sets flags of any kind.
+    {"ThroughAPointer",
      [](KnownScene& s) {
-         SelectedFlag* flag = &s.world()[3].faces[1].selected;
+         SelectedFlag* flag = &s.world()[3].selected;
          *flag = 1;
      }},
     {"MeshVertex", inKind(SelectionKind::Vertices, [](KnownScene& s) { s.doc.world().meshes[0].vertices[1].selected = 1; })},
