@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,17 +29,17 @@ public:
         pending_.resize(at + more);
         return pending_.data() + at;
     }
-    // False when memory runs out (the lists are then empty).
-    bool finish(size_t cellCount);
+    // False when memory runs out (the lists are then empty). Any thread count gives the same lists.
+    bool finish(size_t cellCount, unsigned threads = 1);
 
     std::span<Face* const> cell(size_t cell) const {
         if (cell + 1 >= start_.size()) return {};
-        return {entries_.data() + start_[cell], entries_.data() + start_[cell + 1]};
+        return {entries_.get() + start_[cell], entries_.get() + start_[cell + 1]};
     }
     // The same list as the faces' registration numbers.
     std::span<const uint32_t> cellIds(size_t cell) const {
         if (cell + 1 >= start_.size()) return {};
-        return {ids_.data() + start_[cell], ids_.data() + start_[cell + 1]};
+        return {ids_.get() + start_[cell], ids_.get() + start_[cell + 1]};
     }
     // Where the cell's list lies among all entries, for arrays kept beside them: [first, second).
     std::pair<size_t, size_t> entryRange(size_t cell) const {
@@ -47,10 +48,9 @@ public:
     }
     // Every registered face; its index is its registration number.
     const std::vector<Face*>& faces() const { return faces_; }
-    size_t entryCount() const { return entries_.size(); }
+    size_t entryCount() const { return entryCount_; }
     size_t memoryBytes() const {
-        return start_.capacity() * sizeof(uint32_t) + entries_.capacity() * sizeof(Face*) +
-               ids_.capacity() * sizeof(uint32_t) +
+        return start_.capacity() * sizeof(uint32_t) + entryCount_ * (sizeof(Face*) + sizeof(uint32_t)) +
                faces_.capacity() * sizeof(Face*) + pending_.capacity() * sizeof(Entry);
     }
     void clear();
@@ -59,6 +59,8 @@ private:
     std::vector<Face*> faces_;
     std::vector<Entry> pending_;
     std::vector<uint32_t> start_;
-    std::vector<Face*> entries_;
-    std::vector<uint32_t> ids_;
+    // Left unset until filled: a large grid's entries are written once, on the threads.
+    std::unique_ptr<Face*[]> entries_;
+    std::unique_ptr<uint32_t[]> ids_;
+    size_t entryCount_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "compiler/CompileJob.h"
 
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <thread>
 
 #include "compiler/BspStage.h"
@@ -119,6 +121,17 @@ bool CompileJob::run() {
     }
     if (c.fatal) log_error(log, "Derleme durduruldu: bellek yetmedi, LEV dosyasi yazilmadi: %s", levPath_.c_str());
 
+    // With more than one thread the LEV is joined while the grids and the lighting are freed: the
+    // join reads only the parts.
+    auto joinLev = [&] { return c.parts.join(levPath_, parts, log); };
+    std::future<bool> joining;
+    if (!c.fatal && c.threads > 1) {
+        try {
+            joining = std::async(std::launch::async, joinLev);
+        } catch (const std::system_error&) {
+            // No thread to spare: joined below, after the frees.
+        }
+    }
     log_progress(log, "Free PRT");
     free_voxel_grid(c.voxelGrid);
     log_progress(log, "Free ART");
@@ -129,7 +142,7 @@ bool CompileJob::run() {
     free_materials(c);
     log_progress(log, "Done Free");
 
-    bool written = !c.fatal && c.parts.join(levPath_, parts, log);
+    const bool written = !c.fatal && (joining.valid() ? joining.get() : joinLev());
     c.parts.clear();
     log_progress(log, "Done LEV");
     return written;

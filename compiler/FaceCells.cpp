@@ -68,13 +68,15 @@ size_t for_each_face_cell(const GridShape& shape, const Face& face, float grow, 
 FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces, float grow, int extraHigh,
                          CellFaceLists& cells, unsigned threads) {
     constexpr uint32_t kNotRegistered = 0xFFFFFFFFu;
-    std::vector<uint32_t> ids(faces.size(), kNotRegistered);
-    for (size_t i = 0; i < faces.size(); ++i) {
-        int lo[3], hi[3];
-        if (shape.cellRange(faces[i]->bounds, grow, extraHigh, lo, hi)) ids[i] = cells.addFace(faces[i]);
-    }
     // Runs of faces side by side, each with its own (cell, face) pairs, entered in face order.
-    constexpr size_t kFacesPerRun = 256;
+    constexpr size_t kFacesPerRun = 64;
+    std::vector<uint32_t> ids(faces.size(), kNotRegistered);
+    parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
+        int lo[3], hi[3];
+        if (shape.cellRange(faces[i]->bounds, grow, extraHigh, lo, hi)) ids[i] = 0;
+    });
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (ids[i] != kNotRegistered) ids[i] = cells.addFace(faces[i]);
     struct Run {
         std::vector<CellFaceLists::Entry> pairs;
         size_t tests = 0;

@@ -37,7 +37,7 @@ bool build_ray_grid(RayGrid& grid, float margin, float cellSize, const MapDocume
         grid.boxTests = entered.boxTests;
         for (size_t i = 0; i < faces.size(); ++i)
             if (entered.entered[i]) grid.faces.push_back(faces[i]);
-        ok = grid.cells.finish(shape.cellCount());
+        ok = grid.cells.finish(shape.cellCount(), threads);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -45,7 +45,7 @@ bool fill_voxel_grid(VoxelGrid& grid, MapDocument& document, CompileLog& log, un
         const FacesEntered entered = enter_faces(shape, faces, kPolygonBoxTolerance, 1, grid.cells, threads);
         for (size_t i = 0; i < faces.size(); ++i)
             if (!entered.entered[i]) reportLostFace(*faces[i], log);
-        ok = grid.cells.finish(shape.cellCount());
+        ok = grid.cells.finish(shape.cellCount(), threads);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -140,4 +140,37 @@ TEST(FaceCells, GridsFilledOnManyThreadsListTheSameFacesInTheSameOrder) {
     }
 }
 
+// The lists' last step on its own, with enough entries for every thread to take a range of cells:
+// entries in any order, cells from empty to crowded, the same lists on any thread count.
+TEST(FaceCells, CellListsFinishedOnManyThreadsKeepTheOrderOfEntry) {
+    std::vector<Face> faces(500);
+    constexpr size_t kCells = 7000;
+    std::mt19937 rng(21);
+    std::vector<std::pair<uint32_t, uint32_t>> entered;  // (cell, face) in the order of entry
+    for (int i = 0; i < 300000; ++i) {
+        const uint32_t cell = rng() % 3 == 0 ? rng() % 40 : rng() % (kCells - 100);  // the last cells stay empty
+        entered.push_back({cell, static_cast<uint32_t>(rng() % faces.size())});
+    }
+    auto finished = [&](unsigned threads) {
+        CellFaceLists lists;
+        for (Face& f : faces) lists.addFace(&f);
+        for (const auto& [cell, face] : entered) lists.add(cell, face);
+        EXPECT_TRUE(lists.finish(kCells, threads));
+        return lists;
+    };
+    std::vector<std::vector<uint32_t>> expected(kCells);
+    for (const auto& [cell, face] : entered) expected[cell].push_back(face);
+    for (unsigned threads : {1u, 4u, 9u}) {
+        const CellFaceLists lists = finished(threads);
+        ASSERT_EQ(lists.entryCount(), entered.size());
+        for (size_t c = 0; c < kCells; ++c) {
+            const auto ids = lists.cellIds(c);
+            ASSERT_TRUE(std::equal(ids.begin(), ids.end(), expected[c].begin(), expected[c].end()))
+                << "cell " << c << ", threads " << threads;
+            const auto list = lists.cell(c);
+            for (size_t k = 0; k < list.size(); ++k) ASSERT_EQ(list[k], &faces[ids[k]]);
+        }
+    }
+}
+
 }  // namespace
