@@ -91,6 +91,23 @@ void BM_MoveRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveRecorded)->ArgsProduct({{0, 1}, {1000, 1}})->Unit(benchmark::kMicrosecond);
 
+// One move of a drag of `range(0)` selected brushes: the press state put back, then the move
+// applied to it, as on every mouse move between press and release.
+void BM_DragMoveRecorded(benchmark::State& state) {
+    MapDocument doc = scatteredMap(static_cast<int>(state.range(0)));
+    Selection selection(doc);
+    Editor editor(doc, selection);
+    editor.transaction("Bos", [] {});
+    editor.beginDrag("Tasima");
+    float step = 8.0f;
+    for (auto _ : state) {
+        editor.dragTo([&] { moveSelection(selection, {step, 0, 0}); });
+        step = step == 8.0f ? 16.0f : 8.0f;
+    }
+    editor.endDrag();
+}
+BENCHMARK(BM_DragMoveRecorded)->Arg(1000)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,12 +3,13 @@
 #include <vector>
 #include "core/Bounds.h"
 #include "core/Face.h"
+#include "core/SelectedFlag.h"
 #include "core/Vector3.h"
 
 // A convex volume made of faces.
 struct Brush {
     Vector3 colour;
-    uint8_t selected = 0;
+    ObjectFlag selected{};
     // Raised with any face's selected flag, so readers of the selection skip the faces of the
     // other brushes; may stay raised after the faces are cleared.
     uint8_t faceFlagged = 0;

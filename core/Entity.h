@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/Brush.h"
 #include "core/KeyValue.h"
+#include "core/SelectedFlag.h"
 #include "core/Vector3.h"
 #include "mesh/Mesh.h"
 #include "patch/Patch.h"
@@ -15,7 +16,7 @@ struct Entity {
     std::vector<Mesh> meshes;
     std::vector<Brush> brushes;
     std::vector<KeyValue> keys;  // at most kMaxKeys pairs
-    uint8_t selected = 0;
+    ObjectFlag selected{};
 
     bool operator==(const Entity&) const = default;
     void init() { *this = Entity(); }

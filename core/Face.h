@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "core/Bounds.h"
+#include "core/SelectedFlag.h"
 #include "core/TextureInfo.h"
 #include "core/Vector3.h"
 #include "mesh/Mesh.h"
@@ -15,7 +16,7 @@ struct Face {
     Vector3 uAxis, vAxis;
     TextureInfo texture;
     int dominant = 0;                     // see dominantAxis()
-    uint8_t selected = 0;                 // texture work mode
+    ObjectFlag selected{};                // texture work mode
     int faceNumber = 0;                   // set by the compiler
     std::vector<TexPair> lightmapCoords;  // one per point
     std::vector<Vector3> detailColours;   // one per point

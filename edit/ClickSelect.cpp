@@ -19,7 +19,7 @@ ClickOutcome clickRule(bool alreadySelected, const Modifiers& modifiers) {
 
 namespace {
 // Applies the click rule to one flag; counter is null for things without a counter.
-void clickOn(Selection& selection, uint8_t& flag, int* counter, const Modifiers& modifiers) {
+void clickOn(Selection& selection, SelectedFlag& flag, int* counter, const Modifiers& modifiers) {
     switch (clickRule(flag != 0, modifiers)) {
         case ClickOutcome::Unchanged: return;
         case ClickOutcome::Deselect:
@@ -45,7 +45,7 @@ PickResult clickSelect(Selection& selection, const Vector3& origin, const Vector
     Mesh* mesh = hit.looseVertex ? &doc.looseVertices : (owner && hit.mesh >= 0 ? &owner->meshes[hit.mesh] : nullptr);
     Patch* patch = owner && hit.patch >= 0 ? &owner->patches[hit.patch] : nullptr;
 
-    uint8_t* flag = nullptr;
+    SelectedFlag* flag = nullptr;
     int* counter = nullptr;
     switch (selection.kind) {
         case SelectionKind::Objects:

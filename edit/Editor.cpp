@@ -82,6 +82,7 @@ template <typename T, typename Identity>
 struct ListRecord {
     uint32_t size = 0;
     std::vector<Identity> identity;              // every slot (empty when every slot is copied)
+    std::vector<uint32_t> gaps;                  // the slots whose identity is null, ascending
     std::vector<std::pair<uint32_t, T>> copies;  // ascending slots
 
     // Copies the slots in `flagged` (ascending), those `named` says yes to, and those without
@@ -99,6 +100,7 @@ struct ListRecord {
         };
         if (whole) {
             identity.clear();
+            gaps.clear();
             for (uint32_t i = first; i < size; ++i) copy(i);
             return;
         }
@@ -106,12 +108,12 @@ struct ListRecord {
         identity.resize(size);
         const T* objects = list.data();
         Identity* ids = identity.data();
-        bool gaps = false;
+        gaps.clear();
         for (uint32_t i = first; i < size; ++i) {
             if (!known) ids[i] = identityOf(objects[i]);
-            gaps |= ids[i] == Identity{};
+            if (ids[i] == Identity{}) gaps.push_back(i);
         }
-        if (!gaps && !anyNamed) {
+        if (gaps.empty() && !anyNamed) {
             for (uint32_t i : flagged)
                 if (i >= first && i < size) copy(i);
             return;
@@ -121,6 +123,67 @@ struct ListRecord {
             while (next < flagged.size() && flagged[next] < i) ++next;
             const bool isFlagged = next < flagged.size() && flagged[next] == i;
             if (isFlagged || ids[i] == Identity{} || named(objects[i])) copy(i);
+        }
+    }
+
+    // The same copies as capture, while `identity` and `gaps` still describe the list: only the
+    // flagged slots and those without contents are visited.
+    void captureKnown(const std::vector<T>& list, const std::vector<uint32_t>& flagged, History& history,
+                      uint32_t first = 0) {
+        size = static_cast<uint32_t>(list.size());
+        copies.clear();
+        auto copy = [&](uint32_t i) {
+            copies.emplace_back(i, history.copyOf(list[i]));
+            SelectionFlags::clear(copies.back().second);
+        };
+        // Both lists ascend: merged, each slot once.
+        size_t g = 0;
+        for (uint32_t i : flagged) {
+            if (i < first || i >= size) continue;
+            for (; g < gaps.size() && gaps[g] < i; ++g) copy(gaps[g]);
+            if (g < gaps.size() && gaps[g] == i) ++g;
+            copy(i);
+        }
+        for (; g < gaps.size(); ++g) copy(gaps[g]);
+    }
+
+    // Notes where every slot's contents are now (the list after an edit), for captureKnown.
+    void noteIdentity(const std::vector<T>& list, uint32_t first = 0) {
+        identity.resize(list.size());
+        gaps.clear();
+        for (uint32_t i = first; i < list.size(); ++i) {
+            identity[i] = identityOf(list[i]);
+            if (identity[i] == Identity{}) gaps.push_back(i);
+        }
+    }
+    // The same from identities read on the way (the world's brushes, see SelectionFlags::take).
+    void noteIdentity(std::vector<Identity>& now) {
+        identity.swap(now);
+        gaps.clear();
+        for (uint32_t i = 0; i < identity.size(); ++i)
+            if (identity[i] == Identity{}) gaps.push_back(i);
+    }
+
+    // The identities of the given slots, rebuilt in place; the whole list is read again only
+    // when one of them gained or lost its contents.
+    void renewIdentity(const std::vector<T>& list, const std::vector<uint32_t>& slots, uint32_t first = 0) {
+        for (uint32_t i : slots) {
+            const Identity now = identityOf(list[i]);
+            if ((now == Identity{}) != (identity[i] == Identity{})) {
+                noteIdentity(list, first);
+                return;
+            }
+            identity[i] = now;
+        }
+    }
+    // diff for a list whose objects all kept their places: only the copies are compared.
+    void diffCopies(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history) {
+        change = {};
+        change.sizeBefore = change.sizeAfter = size;
+        for (auto& [slot, copy] : copies) {
+            if (copy == list[slot]) continue;
+            change.indices.push_back(slot);
+            change.held.push_back(consume ? std::move(copy) : history.copyOf(copy));
         }
     }
 
@@ -202,6 +265,31 @@ bool markChangedFaces(MapDocument& document, const ListChange<Brush>& brushes, c
         if (i < document.entities.size()) missed |= SelectionFlags::markFlaggedFaces(document.entities[i]);
     return missed;
 }
+
+// Where the lists a recording reads keep their objects, and how many: with the same shape and
+// standing epochs, no list grew, shrank or was given other storage.
+struct ListShape {
+    const void* entities = nullptr;
+    const void* brushes = nullptr;
+    const void* meshes = nullptr;
+    const void* patches = nullptr;
+    const void* loose = nullptr;
+    size_t entityCount = 0, brushCount = 0, meshCount = 0, patchCount = 0, looseCount = 0;
+    bool operator==(const ListShape&) const = default;
+};
+ListShape shapeOf(const MapDocument& document) {
+    ListShape shape{document.entities.data(), nullptr, nullptr, nullptr, document.looseVertices.vertices.data(),
+                    document.entities.size(), 0, 0, 0, document.looseVertices.vertices.size()};
+    if (document.entities.empty()) return shape;
+    const Entity& world = document.entities.front();
+    shape.brushes = world.brushes.data();
+    shape.meshes = world.meshes.data();
+    shape.patches = world.patches.data();
+    shape.brushCount = world.brushes.size();
+    shape.meshCount = world.meshes.size();
+    shape.patchCount = world.patches.size();
+    return shape;
+}
 }  // namespace
 
 struct Editor::Recording {
@@ -217,10 +305,118 @@ struct Editor::Recording {
     std::vector<KeyValue> worldKeys;
     Mesh loose;
 
+    // What the last committed transaction left known about the document: `selection` holds its
+    // flags and the records' identities where every object is, as long as the document is at
+    // that revision with that shape and no flag changed since.
+    struct Known {
+        bool valid = false;
+        uint64_t revision = 0, flags = 0;
+        ListShape shape;
+    } known;
+    // Opened from what was known; the epochs and shape right after opening.
+    bool quick = false;
+    bool quickDiffed = false;  // the last diff took the quick way
+    RecordEpochs opened;
+    ListShape openedShape;
+
+    bool canUseKnown(const MapDocument& document, Reach how, bool named) const {
+        return known.valid && how == Reach::Selection && !named && !document.entities.empty() &&
+               known.revision == document.revision() && known.flags == recordEpochs.flags &&
+               known.shape == shapeOf(document);
+    }
+
+    bool knownHolds(const MapDocument& document) const {
+        if (!canUseKnown(document, Reach::Selection, false)) return true;
+        // Every face is read, whatever its brush's mark says.
+        MapDocument marked = document;
+        SelectionFlags::markFlaggedFaces(marked);
+        if (!(selection == SelectionFlags::capture(marked))) return false;
+        auto same = [](const auto& record, const auto& list, uint32_t first) {
+            for (uint32_t i = first; i < list.size(); ++i)
+                if (i >= record.identity.size() || !(record.identity[i] == identityOf(list[i]))) return false;
+            return record.identity.size() == list.size();
+        };
+        const Entity& world = document.entities.front();
+        return same(brushes, world.brushes, 0) && same(meshes, world.meshes, 0) && same(patches, world.patches, 0) &&
+               same(entities, document.entities, 1);
+    }
+
+    // Notes, after a committed diff, what the next transaction may take as known.
+    void learn(const MapDocument& document, const HistoryStep& step) {
+        if (!(selection == step.selectionAfter)) selection = step.selectionAfter;
+        const Entity& world = document.entities.front();
+        if (quickDiffed) {
+            renewIdentities(document, step);
+            return;
+        }
+        brushes.noteIdentity(brushesAfter);
+        meshes.noteIdentity(world.meshes);
+        patches.noteIdentity(world.patches);
+        entities.noteIdentity(document.entities, 1);
+    }
+    // After a quick diff every object kept its place; only the changed ones may hold other
+    // contents now.
+    void renewIdentities(const MapDocument& document, const HistoryStep& step) {
+        const Entity& world = document.entities.front();
+        brushes.renewIdentity(world.brushes, step.worldBrushes.indices);
+        meshes.renewIdentity(world.meshes, step.worldMeshes.indices);
+        patches.renewIdentity(world.patches, step.worldPatches.indices);
+        entities.renewIdentity(document.entities, step.entities.indices, 1);
+    }
+    // A drag's quick diff was put back: the document is at the opening state again, with
+    // copies in the changed places, and may be compared the quick way once more.
+    void reopened(const MapDocument& document, const HistoryStep& step) {
+        renewIdentities(document, step);
+        opened = recordEpochs;
+        openedShape = shapeOf(document);
+    }
+
+    // A step was put in place from the known flags (see Editor::applyStep): while no list
+    // changed its length, what is known follows it.
+    void stepped(const MapDocument& document, const HistoryStep& step, bool toAfter) {
+        auto kept = [](const auto& change) { return change.sizeBefore == change.sizeAfter; };
+        if (!kept(step.worldBrushes) || !kept(step.worldMeshes) || !kept(step.worldPatches) || !kept(step.entities)) {
+            known.valid = false;
+            return;
+        }
+        selection = toAfter ? step.selectionAfter : step.selectionBefore;
+        renewIdentities(document, step);
+        noteKnown(document);
+    }
+
+    void noteKnown(const MapDocument& document) {
+        // A selected world or loose vertex asks for whole copies: those go the whole way.
+        const auto& places = selection.places();
+        known.valid = std::none_of(places.begin(), places.end(), [](const SelectionFlags::Place& p) {
+            return p.kind == SelectionFlags::LooseFlag || (p.kind == SelectionFlags::EntityFlag && p.entity == 0);
+        });
+        known.revision = document.revision();
+        known.flags = recordEpochs.flags;
+        known.shape = shapeOf(document);
+    }
+
     void open(const MapDocument& document, std::string name, Reach how, const Editor::Objects& also,
-              History& history) {
+              History& history, bool useKnown) {
         caption = std::move(name);
         reach = how;
+        known.valid = false;
+        quick = useKnown;
+        if (quick) {
+            // `selection` holds the document's flags already: only the flagged objects and those
+            // without contents are copied.
+            flagged.assign(selection);
+            const Entity& world = document.entities.front();
+            brushes.captureKnown(world.brushes, flagged.brushes, history);
+            meshes.captureKnown(world.meshes, flagged.meshes, history);
+            patches.captureKnown(world.patches, flagged.patches, history);
+            entities.captureKnown(document.entities, flagged.entities, history, 1);
+            worldKeys = world.keys;
+            // No loose vertex is selected.
+            loose = document.looseVertices;
+            opened = recordEpochs;
+            openedShape = shapeOf(document);
+            return;
+        }
         // The flags' pass notes the world brushes' identities too.
         selection = SelectionFlags::capture(document, &brushes.identity);
         flagged.assign(selection);
@@ -262,6 +458,8 @@ struct Editor::Recording {
     // cleared while it compares, so a change of selection alone is no change.
     bool diff(MapDocument& document, HistoryStep& step, bool consume, History& history) {
         step.caption = caption;
+        quickDiffed = quickDiff(document, step, consume, history);
+        if (quickDiffed) return true;
         step.selectionBefore = selection;
         step.selectionAfter = SelectionFlags::take(document, &brushesAfter);
         const bool ok = compare(document, step, consume, history);
@@ -275,14 +473,45 @@ struct Editor::Recording {
         return ok;
     }
 
-    bool compare(const MapDocument& document, HistoryStep& step, bool consume, History& history) {
-        if (document.entities.empty()) return false;
-        const Entity& world = document.entities.front();
-        if (!brushes.diff(world.brushes, step.worldBrushes, consume, history, 0, brushesAfter.data()) ||
-            !meshes.diff(world.meshes, step.worldMeshes, consume, history) ||
-            !patches.diff(world.patches, step.worldPatches, consume, history) ||
-            !entities.diff(document.entities, step.entities, consume, history, 1))
+    // The diff of a quickly opened recording while no flag changed and no object was made,
+    // moved or ended since it opened: only the copied slots can differ, and only the objects
+    // flagged at the start can hold flags (their parts may have moved with their flags, so
+    // those objects are read again). False when that cannot be told.
+    bool quickDiff(MapDocument& document, HistoryStep& step, bool consume, History& history) {
+        if (!quick || recordEpochs.flags != opened.flags || recordEpochs.objects != opened.objects ||
+            !(shapeOf(document) == openedShape))
             return false;
+        Entity& world = document.entities.front();
+        SelectionFlags& after = step.selectionAfter;
+        after.clearPlaces();
+        for (uint32_t e : flagged.entities) {
+            if (e > 0) {
+                after.addPlaces(document.entities[e], e);
+                continue;
+            }
+            for (uint32_t i : flagged.brushes) after.addPlaces(world.brushes[i], 0, i);
+            for (uint32_t i : flagged.meshes) after.addPlaces(world.meshes[i], 0, i);
+            for (uint32_t i : flagged.patches) after.addPlaces(world.patches[i], 0, i);
+        }
+        // The copies hold no flags: the flagged objects lower theirs while they are compared.
+        for (uint32_t i : flagged.brushes) SelectionFlags::clear(world.brushes[i]);
+        for (uint32_t i : flagged.meshes) SelectionFlags::clear(world.meshes[i]);
+        for (uint32_t i : flagged.patches) SelectionFlags::clear(world.patches[i]);
+        for (uint32_t i : flagged.entities)
+            if (i > 0) SelectionFlags::clear(document.entities[i]);
+        brushes.diffCopies(world.brushes, step.worldBrushes, consume, history);
+        meshes.diffCopies(world.meshes, step.worldMeshes, consume, history);
+        patches.diffCopies(world.patches, step.worldPatches, consume, history);
+        entities.diffCopies(document.entities, step.entities, consume, history);
+        compareRest(document, step);
+        step.selectionBefore = selection;
+        after.raise(document);
+        return true;
+    }
+
+    // The world's keys and the loose vertices, which are copied whole.
+    void compareRest(const MapDocument& document, HistoryStep& step) const {
+        const Entity& world = document.entities.front();
         if (!(world.keys == worldKeys)) {
             step.worldKeysBefore = worldKeys;
             step.worldKeysAfter = world.keys;
@@ -291,6 +520,17 @@ struct Editor::Recording {
             step.looseBefore = loose;
             step.looseAfter = document.looseVertices;
         }
+    }
+
+    bool compare(const MapDocument& document, HistoryStep& step, bool consume, History& history) {
+        if (document.entities.empty()) return false;
+        const Entity& world = document.entities.front();
+        if (!brushes.diff(world.brushes, step.worldBrushes, consume, history, 0, brushesAfter.data()) ||
+            !meshes.diff(world.meshes, step.worldMeshes, consume, history) ||
+            !patches.diff(world.patches, step.worldPatches, consume, history) ||
+            !entities.diff(document.entities, step.entities, consume, history, 1))
+            return false;
+        compareRest(document, step);
         return true;
     }
 
@@ -317,13 +557,19 @@ Editor::~Editor() = default;
 
 bool Editor::dragging() const { return open_ && drag_; }
 
+bool Editor::recordedFromKnown() const { return spare_ && spare_->quickDiffed; }
+
+bool Editor::knownHolds() const { return !spare_ || spare_->knownHolds(document); }
+
 void Editor::openRecording(const std::string& caption, Reach reach, const Objects& also) {
     history.checkSettled(document.revision());
-    // Anything may have raised face flags since the marks were last known right.
-    if (document.revision() != markedRevision_ || document.selectionRevision() != markedSelection_)
-        SelectionFlags::markFlaggedFaces(document);
     open_ = spare_ ? std::move(spare_) : std::make_unique<Recording>();
-    open_->open(document, caption, reach, also, history);
+    // Unchanged flags since the last transaction leave its marks and its selection right.
+    const bool useKnown = open_->canUseKnown(document, reach, !also.empty());
+    // Anything may have raised face flags since the marks were last known right.
+    if (!useKnown && (document.revision() != markedRevision_ || document.selectionRevision() != markedSelection_))
+        SelectionFlags::markFlaggedFaces(document);
+    open_->open(document, caption, reach, also, history, useKnown);
 }
 
 void Editor::closeRecording(std::unique_ptr<Recording> recording) {
@@ -368,12 +614,14 @@ bool Editor::commit(Recording& recording) {
         return true;
     }
     if (!(step.selectionBefore == step.selectionAfter)) document.touchSelection();
+    recording.learn(document, step);
     const bool changed = step.changesContent();
     if (changed) {
         history.push(std::move(step));
         touchSettled(document, history);
     }
     noteMarked();
+    recording.noteKnown(document);
     return changed;
 }
 
@@ -386,9 +634,20 @@ void Editor::beginDrag(const std::string& caption, Reach reach) {
 bool Editor::restoreStart(Recording& recording) {
     HistoryStep step;
     if (!recording.diff(document, step, false, history)) return false;
-    if (step.changesContent() || !(step.selectionBefore == step.selectionAfter)) step.apply(document, false);
+    const bool sameSelection = step.selectionBefore == step.selectionAfter;
+    const bool quick = recording.quickDiffed && sameSelection;
+    if (quick) {
+        // Only flagged objects changed, each in its place: they go back and take their flags again.
+        step.applyContent(document, false);
+        step.selectionBefore.raise(document);
+    } else if (step.changesContent() || !sameSelection) {
+        step.apply(document, false);
+        // The restored objects are copies kept elsewhere: what was known of them is gone.
+        recording.quick = false;
+    }
     // The objects the moves made are finished with.
     history.recycle(step);
+    if (quick) recording.reopened(document, step);
     return true;
 }
 
@@ -450,15 +709,34 @@ void Editor::cancelDrag() {
     closeRecording(std::move(recording));
 }
 
-bool Editor::undo() {
-    endDrag();
-    if (!canUndo()) return false;
-    history.checkSettled(document.revision());
-    history.stepBack()->apply(document, false);
+bool Editor::applyStep(HistoryStep& step, bool toAfter) {
+    if (!spare_ || !spare_->canUseKnown(document, Reach::Selection, false)) {
+        step.apply(document, toAfter);
+        return false;
+    }
+    // The flags are where the last transaction left them: only those and the flags of the
+    // objects put in are lowered, instead of every flag of the map.
+    spare_->selection.lower(document);
+    step.applyContent(document, toAfter);
+    step.lowerPutIn(document, toAfter);
+    (toAfter ? step.selectionAfter : step.selectionBefore).raise(document);
+    return true;
+}
+
+void Editor::settleStep(HistoryStep& step, bool toAfter) {
+    const bool known = applyStep(step, toAfter);
     touchSettled(document, history);
     document.touchSelection();
     selection.recount();
     noteMarked();
+    if (known) spare_->stepped(document, step, toAfter);
+}
+
+bool Editor::undo() {
+    endDrag();
+    if (!canUndo()) return false;
+    history.checkSettled(document.revision());
+    settleStep(*history.stepBack(), false);
     return true;
 }
 
@@ -466,11 +744,7 @@ bool Editor::redo() {
     endDrag();
     if (!canRedo()) return false;
     history.checkSettled(document.revision());
-    history.stepForward()->apply(document, true);
-    touchSettled(document, history);
-    document.touchSelection();
-    selection.recount();
-    noteMarked();
+    settleStep(*history.stepForward(), true);
     return true;
 }
 

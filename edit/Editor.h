@@ -28,6 +28,11 @@
 // the whole map) passes Reach::Document: the whole document is copied first and compared after;
 // one that changes a few known objects besides the selection names them in `also`.
 // Selection changes alone are not steps; a transaction that changed nothing leaves no step.
+// Between transactions the editor keeps the selection and the objects' places the last one left,
+// and starts the next from them while the document's revision, its lists and the flags' epoch
+// (see core/SelectedFlag.h) stand still; an edit that only changed flagged objects in place is
+// then compared copy by copy, and undo and redo lower only the known flags, so their cost follows
+// the selection and the change, not the map.
 // Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's
 // flag raises its brush's mark too, or touches the selection's revision (the editor then reads
 // every face once more before the next transaction).
@@ -72,6 +77,13 @@ public:
     // A new or opened map starts with an empty history.
     void clearHistory();
 
+    // Whether the last transaction started from what the one before left known (its selection
+    // and where every object was) instead of reading the whole map.
+    bool recordedFromKnown() const;
+    // For checks: false when the editor would take as known a selection or places that a walk
+    // of the whole map contradicts.
+    bool knownHolds() const;
+
     struct Recording;
 
 private:
@@ -83,6 +95,9 @@ private:
     bool commit(Recording& recording);
     void run(const std::function<void()>& edit);
     bool restoreStart(Recording& recording);
+    // Puts a step in place; true when it went from the flags the editor knew.
+    bool applyStep(HistoryStep& step, bool toAfter);
+    void settleStep(HistoryStep& step, bool toAfter);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run
     std::unique_ptr<Recording> spare_;  // a finished one, kept for its buffers

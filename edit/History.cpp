@@ -111,72 +111,101 @@ template struct ListChange<Patch>;
 template struct ListChange<Entity>;
 
 namespace {
+// Reads a flag; with Clear also lowers it. Written only when set: a map's clear flags stay
+// untouched in memory.
+template <bool Clear, typename Flag>
+bool read(Flag& flag) {
+    const bool set = flag != 0;
+    if constexpr (Clear)
+        if (set) flag = 0;
+    return set;
+}
+
+// The flags of one object and its parts. A brush's faces are read only under its mark.
+template <bool Clear, typename B, typename Add>
+void visitBrush(B& brush, size_t e, size_t b, Add& add) {
+    if (read<Clear>(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
+    // Most brushes have no selected face: their faces are not read at all.
+    if (!brush.faceFlagged) return;
+    for (size_t f = 0; f < brush.faces.size(); ++f)
+        if (read<Clear>(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
+    if constexpr (Clear) brush.faceFlagged = 0;
+}
+template <bool Clear, typename M, typename Add>
+void visitMesh(M& mesh, size_t e, size_t m, Add& add) {
+    if (read<Clear>(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
+    for (size_t v = 0; v < mesh.vertices.size(); ++v)
+        if (read<Clear>(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
+    for (size_t t = 0; t < mesh.triangles.size(); ++t)
+        if (read<Clear>(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
+    for (size_t i = 0; i < mesh.edges.size(); ++i)
+        if (read<Clear>(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
+}
+template <bool Clear, typename P, typename Add>
+void visitPatch(P& patch, size_t e, size_t p, Add& add) {
+    if (read<Clear>(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
+    for (size_t c = 0; c < patch.points.size(); ++c)
+        if (read<Clear>(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
+}
+// An entity's own flag, then its brushes, meshes and patches; `faces`, when given, receives
+// where each brush keeps its faces.
+template <bool Clear, typename E, typename Add>
+void visitEntity(E& entity, size_t e, Add& add, const void** faces) {
+    if (read<Clear>(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
+    auto* brushes = entity.brushes.data();
+    const size_t count = entity.brushes.size();
+    for (size_t b = 0; b < count; ++b) {
+        // Most brushes carry no flag: they are passed over in a loop of their own.
+        auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
+        if (faces)
+            for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
+        else
+            while (b < count && unflagged()) ++b;
+        if (b == count) break;
+        if (faces) faces[b] = faceStorage(brushes[b]);
+        visitBrush<Clear>(brushes[b], e, b, add);
+    }
+    for (size_t m = 0; m < entity.meshes.size(); ++m) visitMesh<Clear>(entity.meshes[m], e, m, add);
+    for (size_t p = 0; p < entity.patches.size(); ++p) visitPatch<Clear>(entity.patches[p], e, p, add);
+}
+
 // Reads every flag of the document; with Clear also lowers each one it reads (one pass for both).
 template <bool Clear, typename Document, typename Add>
 void visitFlags(Document& document, Add add, std::vector<const void*>* worldFaces) {
-    auto read = [](auto& flag) {
-        const bool set = flag != 0;
-        // Written only when set: a map's clear flags stay untouched in memory.
-        if constexpr (Clear)
-            if (set) flag = 0;
-        return set;
-    };
     if (worldFaces) worldFaces->resize(document.entities.empty() ? 0 : document.entities.front().brushes.size());
-    for (size_t e = 0; e < document.entities.size(); ++e) {
-        auto& entity = document.entities[e];
-        if (read(entity.selected)) add(e, SelectionFlags::EntityFlag, 0, 0);
-        const void** faces = e == 0 && worldFaces ? worldFaces->data() : nullptr;
-        auto* brushes = entity.brushes.data();
-        const size_t count = entity.brushes.size();
-        for (size_t b = 0; b < count; ++b) {
-            // Most brushes carry no flag: they are passed over in a loop of their own.
-            auto unflagged = [&] { return !brushes[b].selected && !brushes[b].faceFlagged; };
-            if (faces)
-                for (; b < count && unflagged(); ++b) faces[b] = faceStorage(brushes[b]);
-            else
-                while (b < count && unflagged()) ++b;
-            if (b == count) break;
-            auto& brush = brushes[b];
-            if (faces) faces[b] = faceStorage(brush);
-            if (read(brush.selected)) add(e, SelectionFlags::BrushFlag, b, 0);
-            // Most brushes have no selected face: their faces are not read at all.
-            if (!brush.faceFlagged) continue;
-            for (size_t f = 0; f < brush.faces.size(); ++f)
-                if (read(brush.faces[f].selected)) add(e, SelectionFlags::FaceFlag, b, f);
-            if constexpr (Clear) brush.faceFlagged = 0;
-        }
-        for (size_t m = 0; m < entity.meshes.size(); ++m) {
-            auto& mesh = entity.meshes[m];
-            if (read(mesh.selected)) add(e, SelectionFlags::MeshFlag, m, 0);
-            for (size_t v = 0; v < mesh.vertices.size(); ++v)
-                if (read(mesh.vertices[v].selected)) add(e, SelectionFlags::VertexFlag, m, v);
-            for (size_t t = 0; t < mesh.triangles.size(); ++t)
-                if (read(mesh.triangles[t].selected)) add(e, SelectionFlags::TriangleFlag, m, t);
-            for (size_t i = 0; i < mesh.edges.size(); ++i)
-                if (read(mesh.edges[i].selected)) add(e, SelectionFlags::EdgeFlag, m, i);
-        }
-        for (size_t p = 0; p < entity.patches.size(); ++p) {
-            auto& patch = entity.patches[p];
-            if (read(patch.selected)) add(e, SelectionFlags::PatchFlag, p, 0);
-            for (size_t c = 0; c < patch.points.size(); ++c)
-                if (read(patch.points[c].selected)) add(e, SelectionFlags::PointFlag, p, c);
-        }
-    }
+    for (size_t e = 0; e < document.entities.size(); ++e)
+        visitEntity<Clear>(document.entities[e], e, add, e == 0 && worldFaces ? worldFaces->data() : nullptr);
     auto& loose = document.looseVertices.vertices;
     for (size_t v = 0; v < loose.size(); ++v)
-        if (read(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
+        if (read<Clear>(loose[v].selected)) add(0, SelectionFlags::LooseFlag, 0, v);
 }
 }  // namespace
+
+void SelectionFlags::add(size_t entity, Kind kind, size_t object, size_t part) {
+    places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object), static_cast<uint32_t>(part), kind});
+}
+void SelectionFlags::addPlaces(const Entity& entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitEntity<false>(entity, index, add, nullptr);
+}
+void SelectionFlags::addPlaces(const Brush& brush, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitBrush<false>(brush, entity, index, add);
+}
+void SelectionFlags::addPlaces(const Mesh& mesh, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitMesh<false>(mesh, entity, index, add);
+}
+void SelectionFlags::addPlaces(const Patch& patch, uint32_t entity, uint32_t index) {
+    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    visitPatch<false>(patch, entity, index, add);
+}
 
 template <bool Clear, typename Document>
 SelectionFlags SelectionFlags::collect(Document& document, std::vector<const void*>* worldFaces) {
     SelectionFlags flags;
     visitFlags<Clear>(
-        document,
-        [&flags](size_t entity, Kind kind, size_t object, size_t part) {
-            flags.places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object),
-                                     static_cast<uint32_t>(part), kind});
-        },
+        document, [&flags](size_t entity, Kind kind, size_t object, size_t part) { flags.add(entity, kind, object, part); },
         worldFaces);
     flags.places_.shrink_to_fit();
     return flags;
@@ -243,49 +272,53 @@ void SelectionFlags::restore(MapDocument& document) const {
     raise(document);
 }
 
-void SelectionFlags::raise(MapDocument& document) const {
+void SelectionFlags::raise(MapDocument& document) const { setAll(document, 1); }
+void SelectionFlags::lower(MapDocument& document) const { setAll(document, 0); }
+
+void SelectionFlags::setAll(MapDocument& document, uint8_t value) const {
     // A place past the end of its list is skipped rather than trusted.
     auto at = [](auto& list, uint32_t i) { return i < list.size() ? &list[i] : nullptr; };
     for (const Place& place : places_) {
         if (place.kind == LooseFlag) {
-            if (auto* v = at(document.looseVertices.vertices, place.part)) v->selected = 1;
+            if (auto* v = at(document.looseVertices.vertices, place.part)) v->selected = value;
             continue;
         }
         Entity* entity = at(document.entities, place.entity);
         if (!entity) continue;
         switch (place.kind) {
-            case EntityFlag: entity->selected = 1; break;
+            case EntityFlag: entity->selected = value; break;
             case BrushFlag:
-                if (Brush* b = at(entity->brushes, place.object)) b->selected = 1;
+                if (Brush* b = at(entity->brushes, place.object)) b->selected = value;
                 break;
             case FaceFlag:
                 if (Brush* b = at(entity->brushes, place.object))
                     if (Face* f = at(b->faces, place.part)) {
-                        f->selected = 1;
-                        b->faceFlagged = 1;
+                        f->selected = value;
+                        // A lowered face may leave its mark up.
+                        if (value) b->faceFlagged = 1;
                     }
                 break;
             case MeshFlag:
-                if (Mesh* m = at(entity->meshes, place.object)) m->selected = 1;
+                if (Mesh* m = at(entity->meshes, place.object)) m->selected = value;
                 break;
             case VertexFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshVertex* v = at(m->vertices, place.part)) v->selected = 1;
+                    if (MeshVertex* v = at(m->vertices, place.part)) v->selected = value;
                 break;
             case TriangleFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshTriangle* t = at(m->triangles, place.part)) t->selected = 1;
+                    if (MeshTriangle* t = at(m->triangles, place.part)) t->selected = value;
                 break;
             case EdgeFlag:
                 if (Mesh* m = at(entity->meshes, place.object))
-                    if (MeshEdge* edge = at(m->edges, place.part)) edge->selected = 1;
+                    if (MeshEdge* edge = at(m->edges, place.part)) edge->selected = value;
                 break;
             case PatchFlag:
-                if (Patch* p = at(entity->patches, place.object)) p->selected = 1;
+                if (Patch* p = at(entity->patches, place.object)) p->selected = value;
                 break;
             case PointFlag:
                 if (Patch* p = at(entity->patches, place.object))
-                    if (PatchPoint* c = at(p->points, place.part)) c->selected = 1;
+                    if (PatchPoint* c = at(p->points, place.part)) c->selected = value;
                 break;
             case LooseFlag: break;
         }
@@ -298,6 +331,25 @@ bool HistoryStep::changesContent() const {
 }
 
 void HistoryStep::apply(MapDocument& document, bool toAfter) {
+    applyContent(document, toAfter);
+    (toAfter ? selectionAfter : selectionBefore).restore(document);
+}
+
+void HistoryStep::lowerPutIn(MapDocument& document, bool toAfter) const {
+    Entity& world = document.entities.front();
+    auto lower = [](const auto& change, auto& list) {
+        for (uint32_t i : change.indices)
+            if (i < list.size()) SelectionFlags::clear(list[i]);
+    };
+    lower(worldBrushes, world.brushes);
+    lower(worldMeshes, world.meshes);
+    lower(worldPatches, world.patches);
+    lower(entities, document.entities);
+    if (toAfter ? looseAfter : looseBefore)
+        for (MeshVertex& v : document.looseVertices.vertices) v.selected = 0;
+}
+
+void HistoryStep::applyContent(MapDocument& document, bool toAfter) {
     // The other entities first: slot 0, the world, is never part of that change.
     if (!entities.empty()) entities.apply(document.entities, toAfter);
     if (document.entities.empty()) document.entities.emplace_back();
@@ -307,7 +359,6 @@ void HistoryStep::apply(MapDocument& document, bool toAfter) {
     worldPatches.apply(world.patches, toAfter);
     if (toAfter ? worldKeysAfter : worldKeysBefore) world.keys = *(toAfter ? worldKeysAfter : worldKeysBefore);
     if (toAfter ? looseAfter : looseBefore) document.looseVertices = *(toAfter ? looseAfter : looseBefore);
-    (toAfter ? selectionAfter : selectionBefore).restore(document);
 }
 
 size_t HistoryStep::bytes() const {

@@ -43,6 +43,8 @@ public:
     void restore(MapDocument& document) const;
     // Sets the captured flags that still exist, leaving the others as they are.
     void raise(MapDocument& document) const;
+    // Clears the captured flags that still exist, leaving the others as they are.
+    void lower(MapDocument& document) const;
     static void clear(MapDocument& document);
     static void clear(Entity& entity);
     static void clear(Brush& brush);
@@ -53,6 +55,14 @@ public:
     static bool markFlaggedFaces(MapDocument& document);
     static bool markFlaggedFaces(Entity& entity);
     static bool markFlaggedFaces(Brush& brush);
+    // The flags of chosen objects only (each with its parts; an entity with everything in it),
+    // appended in the order the caller visits them: for a caller that knows no other object
+    // holds a flag, and keeps document order.
+    void clearPlaces() { places_.clear(); }
+    void addPlaces(const Entity& entity, uint32_t index);
+    void addPlaces(const Brush& brush, uint32_t entity, uint32_t index);
+    void addPlaces(const Mesh& mesh, uint32_t entity, uint32_t index);
+    void addPlaces(const Patch& patch, uint32_t entity, uint32_t index);
     size_t bytes() const { return places_.capacity() * sizeof(Place); }
     // In the order the document holds them: entity by entity, each entity's objects in list order.
     const auto& places() const { return places_; }
@@ -71,6 +81,8 @@ public:
 private:
     template <bool Clear, typename Document>
     static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
+    void add(size_t entity, Kind kind, size_t object, size_t part);
+    void setAll(MapDocument& document, uint8_t value) const;
     std::vector<Place> places_;
 };
 
@@ -90,6 +102,10 @@ struct HistoryStep {
     bool changesContent() const;
     // Puts the document into the state before (or after) the edit, selection included.
     void apply(MapDocument& document, bool toAfter);
+    // The same without the selection: the objects put in keep the flags they were held with.
+    void applyContent(MapDocument& document, bool toAfter);
+    // Clears the flags of the objects applyContent put in (toAfter the same).
+    void lowerPutIn(MapDocument& document, bool toAfter) const;
     // Heap and object bytes held by the step, near enough for the history's budget.
     size_t bytes() const;
 };

@@ -4,13 +4,14 @@
 #include <unordered_map>
 #include <vector>
 #include "core/Bounds.h"
+#include "core/SelectedFlag.h"
 #include "core/Vector3.h"
 
 struct Face;
 
 struct MeshVertex {
     Vector3 position;
-    uint8_t selected = 0;
+    PartFlag selected{};
     uint8_t marked = 0;  // work flag of the transforms
     bool operator==(const MeshVertex&) const = default;
 };
@@ -25,7 +26,7 @@ struct MeshTriangle {
     TexPair st[3];        // texture coordinates per corner
     TexPair lightmap[3];  // lightmap coordinates per corner
     Vector3 normal;
-    uint8_t selected = 0;
+    PartFlag selected{};
     uint8_t work = 0;
     bool operator==(const MeshTriangle&) const = default;
 };
@@ -33,7 +34,7 @@ struct MeshTriangle {
 struct MeshEdge {
     uint32_t v[2] = {0, 0};
     uint32_t spare = 0;
-    uint8_t selected = 0;
+    PartFlag selected{};
     bool operator==(const MeshEdge&) const = default;
 };
 
@@ -51,7 +52,7 @@ struct Mesh {
     std::vector<MeshEdge> edges;
     Bounds bounds;
     Vector3 centre;
-    uint8_t selected = 0;
+    ObjectFlag selected{};
     Vector3 colour;
     std::string name;
 

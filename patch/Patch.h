@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 #include "core/Bounds.h"
+#include "core/SelectedFlag.h"
 #include "core/Vector3.h"
 #include "mesh/Mesh.h"
 
 struct PatchPoint {
     float s = 0.0f, t = 0.0f;
     float x = 0.0f, y = 0.0f, z = 0.0f;
-    uint8_t selected = 0;
+    PartFlag selected{};
     float lightmapS = 0.0f, lightmapT = 0.0f;
 
     bool operator==(const PatchPoint&) const = default;
@@ -28,7 +29,7 @@ struct Patch {
     Bounds bounds;
     Vector3 centre;
     Vector3 colour;
-    uint8_t selected = 0;
+    ObjectFlag selected{};
     std::string texturePath;
     std::string textureName;
     int textureSlot = -1;

@@ -32,17 +32,17 @@ bool isPointEntity(const Entity& entity) {
 }
 
 template <typename Object>
-uint8_t* flagAt(std::vector<Object>& list, int index) {
+SelectedFlag* flagAt(std::vector<Object>& list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)].selected
                                                                     : nullptr;
 }
 
 // The selected flags a choice of the object sets: the world entity has none of its own, a brush
 // entity stands for all its objects.
-std::vector<uint8_t*> flagsOf(MapDocument& document, const MapTreeObject& object) {
+std::vector<SelectedFlag*> flagsOf(MapDocument& document, const MapTreeObject& object) {
     if (object.entity < 0 || static_cast<size_t>(object.entity) >= document.entities.size()) return {};
     Entity& entity = document.entities[static_cast<size_t>(object.entity)];
-    std::vector<uint8_t*> flags;
+    std::vector<SelectedFlag*> flags;
     switch (object.kind) {
         case MapTreeObject::Brush: flags.push_back(flagAt(entity.brushes, object.index)); break;
         case MapTreeObject::Patch: flags.push_back(flagAt(entity.patches, object.index)); break;
@@ -62,8 +62,8 @@ std::vector<uint8_t*> flagsOf(MapDocument& document, const MapTreeObject& object
     return flags;
 }
 
-bool allSet(const std::vector<uint8_t*>& flags) {
-    for (const uint8_t* flag : flags)
+bool allSet(const std::vector<SelectedFlag*>& flags) {
+    for (const SelectedFlag* flag : flags)
         if (!*flag) return false;
     return !flags.empty();
 }
@@ -215,18 +215,18 @@ void MapTreePage::syncMarks() {
 void MapTreePage::choose(QTreeWidgetItem* item, const Modifiers& modifiers) {
     Selection* selection = context_.tools ? context_.tools->selection : nullptr;
     if (!selection || !item || selection->kind != SelectionKind::Objects) return;
-    std::vector<uint8_t*> flags = flagsOf(selection->document, objectOf(item));
+    std::vector<SelectedFlag*> flags = flagsOf(selection->document, objectOf(item));
     if (flags.empty()) return;
     switch (clickRule(allSet(flags), modifiers)) {
         case ClickOutcome::Unchanged: return;
         case ClickOutcome::Deselect:
-            for (uint8_t* flag : flags) *flag = 0;
+            for (SelectedFlag* flag : flags) *flag = 0;
             break;
         case ClickOutcome::Replace:
             selection->clearAll();
             [[fallthrough]];
         case ClickOutcome::Add:
-            for (uint8_t* flag : flags) *flag = 1;
+            for (SelectedFlag* flag : flags) *flag = 1;
             break;
     }
     selection->recount();

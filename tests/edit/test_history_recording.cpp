@@ -30,17 +30,7 @@ struct MarkScene : Scene {
         editor.transaction("Bos", [] {});
     }
 
-    void clickFace(int brush, int face, const Modifiers& modifiers) {
-        PickResult pick;
-        pick.owner = 0;
-        pick.brush = brush;
-        pick.face = face;
-        TextureInfo settings;
-        TextureClick click;
-        click.op = TextureOp::SelectFace;
-        click.modifiers = modifiers;
-        textureModeClick(selection, pick, settings, click);
-    }
+    void clickFace(int brush, int face, const Modifiers& modifiers) { clickWorldFace(selection, brush, face, modifiers); }
 };
 
 // Every selected face of the map, read face by face without the marks.

@@ -5,6 +5,7 @@
 #include "brushtools_fixtures.h"
 #include "core/MapDocument.h"
 #include "edit/Selection.h"
+#include "edit/TextureAlign.h"
 
 namespace fixtures {
 
@@ -54,6 +55,19 @@ inline Entity brushEntity(const std::string& cls, const std::vector<Brush>& brus
     e.setKey("classname", cls);
     for (const Brush& b : brushes) e.addBrush(b);
     return e;
+}
+
+// A texture-mode click that selects one face of a world brush.
+inline void clickWorldFace(Selection& selection, int brush, int face, const Modifiers& modifiers) {
+    PickResult pick;
+    pick.owner = 0;
+    pick.brush = brush;
+    pick.face = face;
+    TextureInfo settings;
+    TextureClick click;
+    click.op = TextureOp::SelectFace;
+    click.modifiers = modifiers;
+    textureModeClick(selection, pick, settings, click);
 }
 
 inline float maxCoordDifference(const Vector3& a, const Vector3& b) {
