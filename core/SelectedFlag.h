@@ -39,30 +39,33 @@ private:
     uint8_t value_ = 0;
 };
 
-namespace flag_detail {
-template <bool Object>
-class Flag : public SelectedFlag {
+// Mesh vertices, triangles and edges, patch control points, loose vertices. Parts are plain
+// values in their lists: only their flags' values are followed, so making and ending part lists
+// stays as cheap as before.
+class PartFlag : public SelectedFlag {
 public:
     using SelectedFlag::operator=;
-    Flag() = default;
-    // Parts (vertices, triangles, edges, control points) are plain values in their lists: only
-    // their flags' values are followed, so making and ending part lists stays as cheap as before.
-    Flag(const Flag&) requires(!Object) = default;
-    Flag(const Flag& other) noexcept requires Object : SelectedFlag(other) { ++recordEpochs.objects; }
-    Flag(Flag&& other) noexcept requires Object : SelectedFlag(other) { ++recordEpochs.objects; }
-    ~Flag() requires(!Object) = default;
-    ~Flag() requires Object { ++recordEpochs.objects; }
-    // Assigning a whole record over another is a change of place for an object, and of the
-    // flag's value when the two differ.
-    Flag& operator=(const Flag& other) noexcept {
-        if constexpr (Object) ++recordEpochs.objects;
+    PartFlag() = default;
+    PartFlag(const PartFlag&) = default;
+    PartFlag& operator=(const PartFlag& other) noexcept {
         *this = static_cast<uint8_t>(other);
         return *this;
     }
 };
-}  // namespace flag_detail
 
 // Entities, brushes, faces, meshes and patches.
-using ObjectFlag = flag_detail::Flag<true>;
-// Mesh vertices, triangles and edges, patch control points, loose vertices.
-using PartFlag = flag_detail::Flag<false>;
+class ObjectFlag : public SelectedFlag {
+public:
+    using SelectedFlag::operator=;
+    ObjectFlag() = default;
+    ObjectFlag(const ObjectFlag& other) noexcept : SelectedFlag(other) { ++recordEpochs.objects; }
+    ObjectFlag(ObjectFlag&& other) noexcept : SelectedFlag(other) { ++recordEpochs.objects; }
+    ~ObjectFlag() { ++recordEpochs.objects; }
+    // Assigning a whole record over another is a change of place for an object, and of the
+    // flag's value when the two differ.
+    ObjectFlag& operator=(const ObjectFlag& other) noexcept {
+        ++recordEpochs.objects;
+        *this = static_cast<uint8_t>(other);
+        return *this;
+    }
+};
