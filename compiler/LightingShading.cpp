@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <ranges>
 
 #include "compiler/Colour.h"
 
@@ -80,6 +79,23 @@ std::vector<const Light*> select_group_lights(const LightmapGroup& group, const 
 }
 
 namespace {
+// Every place 0 .. count - 1, without a list (the standard library's counting view does not
+// build with every compiler the project supports).
+struct AllPlaces {
+    size_t count;
+    struct Place {
+        size_t at;
+        size_t operator*() const { return at; }
+        Place& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Place& other) const { return at != other.at; }
+    };
+    Place begin() const { return {0}; }
+    Place end() const { return {count}; }
+};
+
 template <typename Places>
 Vector3 texelColour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
                     const Places& places, const Vector3& position, ShadowMemory& shadows,
@@ -111,7 +127,7 @@ Vector3 texelColour(const LightmapGroup& group, int groupNumber, const std::vect
 
 Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vector<const Light*>& lights,
                      const Vector3& position, ShadowMemory& shadows, unsigned long long& shadowTests) {
-    return texelColour(group, groupNumber, lights, std::views::iota(size_t{0}, lights.size()), position, shadows,
+    return texelColour(group, groupNumber, lights, AllPlaces{lights.size()}, position, shadows,
                        shadowTests);
 }
 
