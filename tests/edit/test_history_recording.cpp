@@ -23,9 +23,7 @@ struct MarkScene : Scene {
     Editor editor{doc, selection};
 
     MarkScene()
-        : Scene({box({0, 0, 0}, {64, 64, 64}, "tex/a"), box({128, 0, 0}, {192, 64, 64}, "tex/b"),
-                 box({256, 0, 0}, {320, 64, 64}, "tex/c"), box({0, 128, 0}, {64, 192, 64}, "tex/d")},
-                0) {
+        : Scene(fourBoxes(), 0) {
         // The editor has recorded once, so it trusts the marks it left from here on.
         editor.transaction("Bos", [] {});
     }

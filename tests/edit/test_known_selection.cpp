@@ -22,14 +22,8 @@ struct KnownScene : Scene {
     Editor editor{doc, selection};
 
     KnownScene()
-        : Scene({box({0, 0, 0}, {64, 64, 64}, "tex/a"), box({128, 0, 0}, {192, 64, 64}, "tex/b"),
-                 box({256, 0, 0}, {320, 64, 64}, "tex/c"), box({0, 128, 0}, {64, 192, 64}, "tex/d")},
-                1) {
-        doc.world().addMesh(quadMesh(0, 0, 32, 32, 200));
-        doc.world().addPatch(flatPatch(100, 100, 164, 164, 300));
-        doc.appendEntity(pointEntity("light", {16, 16, 400}));
-        doc.appendEntity(brushEntity("func_door", {box({512, 0, 0}, {576, 64, 64}, "tex/door"),
-                                                   box({512, 64, 0}, {576, 128, 64}, "tex/door2")}));
+        : Scene(fourBoxes(), 1) {
+        addMeshPatchLightAndDoor(doc);
         doc.looseVertices.addVertex({-100, -100, 0});
         doc.looseVertices.addVertex({-200, -100, 0});
         selection.recount();

@@ -58,6 +58,21 @@ inline Entity brushEntity(const std::string& cls, const std::vector<Brush>& brus
 }
 
 // A texture-mode click that selects one face of a world brush.
+// The world the editing tests share: three boxes in a row and one behind the first.
+inline std::vector<Brush> fourBoxes() {
+    return {box({0, 0, 0}, {64, 64, 64}, "tex/a"), box({128, 0, 0}, {192, 64, 64}, "tex/b"),
+            box({256, 0, 0}, {320, 64, 64}, "tex/c"), box({0, 128, 0}, {64, 192, 64}, "tex/d")};
+}
+
+// Beside those: a mesh and a patch in the world, a light, and a door of two brushes.
+inline void addMeshPatchLightAndDoor(MapDocument& doc) {
+    doc.world().addMesh(quadMesh(0, 0, 32, 32, 200));
+    doc.world().addPatch(flatPatch(100, 100, 164, 164, 300));
+    doc.appendEntity(pointEntity("light", {16, 16, 400}));
+    doc.appendEntity(brushEntity("func_door", {box({512, 0, 0}, {576, 64, 64}, "tex/door"),
+                                               box({512, 64, 0}, {576, 128, 64}, "tex/door2")}));
+}
+
 inline void clickWorldFace(Selection& selection, int brush, int face, const Modifiers& modifiers) {
     PickResult pick;
     pick.owner = 0;
