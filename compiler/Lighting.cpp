@@ -33,13 +33,15 @@ struct RowItem {
     uint32_t row;
 };
 
-// One item per `rows` texel rows of the given groups (its first row), so a big lightmap spreads
-// over all threads.
-std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup, int rows = 1) {
+// One item per `rows` texel rows of group g (its first row).
+void addRowItems(std::vector<RowItem>& items, const LightingWorkspace& workspace, uint32_t g, int rows) {
+    for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows) items.push_back({g, static_cast<uint32_t>(r)});
+}
+
+// One item per texel row of the given groups, so a big lightmap spreads over all threads.
+std::vector<RowItem> rowItems(const LightingWorkspace& workspace, size_t firstGroup) {
     std::vector<RowItem> items;
-    for (size_t g = firstGroup; g < workspace.groups.size(); ++g)
-        for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows)
-            items.push_back({static_cast<uint32_t>(g), static_cast<uint32_t>(r)});
+    for (size_t g = firstGroup; g < workspace.groups.size(); ++g) addRowItems(items, workspace, static_cast<uint32_t>(g), 1);
     return items;
 }
 
@@ -68,6 +70,13 @@ unsigned long long sum(const std::vector<WorkerCounter>& counters) {
     unsigned long long total = 0;
     for (const WorkerCounter& c : counters) total += c.value;
     return total;
+}
+
+// A step's shadow tests, and how many of them its workers' remembered blockers answered.
+void addShadowCounts(LightingWorkspace& workspace, const std::vector<WorkerCounter>& tests,
+                     const std::vector<ShadowMemory>& memories) {
+    workspace.shadowTests += sum(tests);
+    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
 }
 
 // Detail vertices in document order with the plane normal of their face.
@@ -167,8 +176,7 @@ std::vector<RowItem> rowItemsByCost(const LightingWorkspace& workspace,
     auto cost = [&](uint32_t g) { return workspace.groups[g].texelCount() * selected[g].size(); };
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return cost(a) > cost(b); });
     std::vector<RowItem> items;
-    for (uint32_t g : order)
-        for (int r = 0; r < workspace.groups[g].texelsHigh; r += rows) items.push_back({g, static_cast<uint32_t>(r)});
+    for (uint32_t g : order) addRowItems(items, workspace, g, rows);
     return items;
 }
 
@@ -210,8 +218,7 @@ void lightFaceGroups(LightingWorkspace& workspace, const BlockerProof& proof, un
             }
         }
     });
-    workspace.shadowTests += sum(tests);
-    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
+    addShadowCounts(workspace, tests, memories);
 }
 
 }  // namespace
@@ -248,8 +255,7 @@ void lightDetailFaces(LightingWorkspace& workspace, const BlockerProof& proof, M
         face.detailColours.resize(face.points.size());
         face.detailColours[points[i].index] = colours[i] * kDetailColourScale;
     }
-    workspace.shadowTests += sum(tests);
-    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
+    addShadowCounts(workspace, tests, memories);
 }
 
 void lightPatches(LightingWorkspace& workspace, const BlockerProof& proof, MapDocument& document, unsigned threads) {
@@ -289,8 +295,7 @@ void lightPatches(LightingWorkspace& workspace, const BlockerProof& proof, MapDo
             for (int k = 0; k < w; ++k)
                 if (r == 0 || k == 0 || r == h - 1 || k == w - 1) group.mask[static_cast<size_t>(r) * w + k] = 0;
     }
-    workspace.shadowTests += sum(tests);
-    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
+    addShadowCounts(workspace, tests, memories);
 }
 
 }  // namespace
@@ -367,8 +372,7 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
             }
         }
     });
-    workspace.shadowTests += sum(tests);
-    for (const ShadowMemory& m : memories) workspace.rememberedAnswers += m.answeredByMemory();
+    addShadowCounts(workspace, tests, memories);
     log_progress(log, "GRID RAD Size: %d %d %d", grid.nx, grid.ny, grid.nz);
     return true;
 }
