@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "compiler/CsgIndex.h"
@@ -575,6 +578,67 @@ private:
 };
 }  // namespace
 
+namespace {
+// Brushes the scan removes, given back to the allocator on another thread while the scan goes on:
+// freeing a brush's many face arrays costs about as much as the rest of the scan. With one thread
+// each brush is freed where it is removed.
+class BrushReaper {
+public:
+    explicit BrushReaper(bool inBackground) : background_(inBackground) {}
+
+    void drop(Brush& brush) {
+        if (background_) batch_.push_back(std::move(brush));
+        brush.destroy();
+    }
+    // Hands over what was dropped since the last hand-over, once there is enough to be worth a wake-up.
+    void flush(size_t atLeast = kBatch) {
+        if (batch_.empty() || batch_.size() < atLeast) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_.empty()) waiting_.swap(batch_);
+            else std::move(batch_.begin(), batch_.end(), std::back_inserter(waiting_));
+        }
+        batch_.clear();
+        wake_.notify_one();
+    }
+    // Runs while unwinding too, so it never throws: what cannot be handed over is freed here.
+    void finish() noexcept {
+        try {
+            flush(1);
+        } catch (...) {
+            batch_.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+    }
+    // Frees what is handed over until finish() was called and all is freed.
+    void reap() {
+        std::vector<Brush> freeing;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return finished_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            freeing.swap(waiting_);
+            lock.unlock();
+            freeing.clear();
+            lock.lock();
+        }
+    }
+
+private:
+    static constexpr size_t kBatch = 256;
+    const bool background_;
+    std::vector<Brush> batch_;  // the scan's own
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Brush> waiting_;
+    bool finished_ = false;
+};
+}  // namespace
+
 void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     std::vector<uint32_t> idAt(brushes.size());
@@ -587,43 +651,59 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
         else index.insert(i, brushes[i].bounds);
     }
     std::unique_ptr<CutsAhead> ahead = threads > 1 ? std::make_unique<CutsAhead>(brushes, index, threads) : nullptr;
-    std::vector<uint32_t> found;
-    std::vector<size_t> later;
-    for (size_t i = 0; i < brushes.size(); ++i) {
-        if (!brushes[i].cutter) continue;
-        // Only later brushes change in this loop and fragments are appended after it, so A stays
-        // where it is and needs no copy.
-        const Brush& a = brushes[i];
-        const size_t end = brushes.size();
-        index.query(a.bounds, 0.0f, found);
-        later.clear();
-        for (uint32_t id : found)
-            if (indexOf[id] > i && indexOf[id] < end) later.push_back(indexOf[id]);
-        std::sort(later.begin(), later.end());
-        std::vector<Brush> fragments;
-        for (size_t j : later) {
-            CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
-            if (cut) {
-                if (!cut->taken) continue;
-                for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
-                brushes[j].destroy();
-                ahead->drop(idAt[j]);
-            } else {
-                if (!csg_subtract_candidate(a, brushes[j])) continue;
-                csg_subtract(a, brushes[j], fragments);
+    BrushReaper reaper(threads > 1);
+    auto scan = [&] {
+        std::vector<uint32_t> found;
+        std::vector<size_t> later;
+        for (size_t i = 0; i < brushes.size(); ++i) {
+            if (!brushes[i].cutter) continue;
+            // Only later brushes change in this loop and fragments are appended after it, so A stays
+            // where it is and needs no copy.
+            const Brush& a = brushes[i];
+            const size_t end = brushes.size();
+            index.query(a.bounds, 0.0f, found);
+            later.clear();
+            for (uint32_t id : found)
+                if (indexOf[id] > i && indexOf[id] < end) later.push_back(indexOf[id]);
+            std::sort(later.begin(), later.end());
+            std::vector<Brush> fragments;
+            for (size_t j : later) {
+                CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
+                if (cut) {
+                    if (!cut->taken) continue;
+                    for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
+                    ahead->drop(idAt[j]);
+                } else {
+                    if (!csg_subtract_candidate(a, brushes[j])) continue;
+                    piecesOutsideBrush(a, brushes[j], fragments);
+                }
+                reaper.drop(brushes[j]);
+                index.remove(idAt[j]);
+                empty.insert(j);
             }
-            index.remove(idAt[j]);
-            empty.insert(j);
+            reaper.flush();
+            for (Brush& f : fragments) {
+                uint32_t id = static_cast<uint32_t>(indexOf.size());
+                indexOf.push_back(brushes.size());
+                idAt.push_back(id);
+                index.insert(id, f.bounds);
+                brushes.push_back(std::move(f));
+            }
+            removeEmptyBrushes(brushes, empty, idAt, indexOf);
         }
-        for (Brush& f : fragments) {
-            uint32_t id = static_cast<uint32_t>(indexOf.size());
-            indexOf.push_back(brushes.size());
-            idAt.push_back(id);
-            index.insert(id, f.bounds);
-            brushes.push_back(std::move(f));
+    };
+    // The scan first, the freeing beside it; on one thread the freeing finds nothing to do.
+    parallel_items(threads > 1 ? 2u : 1u, 2, [&](size_t item, unsigned) {
+        if (item == 1) {
+            reaper.reap();
+            return;
         }
-        removeEmptyBrushes(brushes, empty, idAt, indexOf);
-    }
+        struct Finish {
+            BrushReaper& reaper;
+            ~Finish() { reaper.finish(); }
+        } finish{reaper};
+        scan();
+    });
 }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
