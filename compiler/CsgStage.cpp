@@ -473,16 +473,20 @@ std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigne
     return pairs;
 }
 
+// Step 2 on one pair, with the clean-up of both brushes.
+void removePair(std::vector<Brush>& brushes, size_t x, size_t y, CleanFacesOnce& cleaner, unsigned worker) {
+    if (removeCoveredFaces(brushes, x, y)) {
+        cleaner.touched(x);
+        cleaner.touched(y);
+    }
+    cleaner.clean(brushes[x], x, worker);
+    cleaner.clean(brushes[y], y, worker);
+}
+
 void removeBackToBack(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
     CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
     run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
-        const size_t x = pairs[k].x, y = pairs[k].y;
-        if (removeCoveredFaces(brushes, x, y)) {
-            cleaner.touched(x);
-            cleaner.touched(y);
-        }
-        cleaner.clean(brushes[x], x, worker);
-        cleaner.clean(brushes[y], y, worker);
+        removePair(brushes, pairs[k].x, pairs[k].y, cleaner, worker);
     });
 }
 
@@ -493,6 +497,40 @@ void fixTJunctions(std::vector<Brush>& brushes, const std::vector<BrushPair>& pa
     run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
         const size_t x = pairs[k].x, y = pairs[k].y;
         fixPair(brushes, x, y, boxes[x], boxes[y]);
+    });
+}
+
+// Steps 2 and 3 as one list of pairs, step 2's then step 3's: a brush's pairs of step 3 start as
+// soon as its own pairs of step 2 ended, rather than when every pair of step 2 ended. Face boxes
+// are made at a brush's first pair of step 3, when step 2 is done with it.
+void removeThenFix(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    if (threads <= 1) {
+        removeBackToBack(brushes, pairs, threads);
+        fixTJunctions(brushes, pairs, threads);
+        return;
+    }
+    std::vector<BrushPair> both;
+    both.reserve(2 * pairs.size());
+    both.insert(both.end(), pairs.begin(), pairs.end());
+    both.insert(both.end(), pairs.begin(), pairs.end());
+    CleanFacesOnce cleaner(brushes.size(), threads);
+    std::vector<FaceBoxes> boxes(brushes.size());
+    std::vector<uint8_t> boxed(brushes.size(), 0);  // by brush: written only by the pair holding it
+    auto boxesFor = [&](size_t brush) -> FaceBoxes& {
+        if (!boxed[brush]) {
+            boxes[brush] = boxesOf(brushes[brush]);
+            boxed[brush] = 1;
+        }
+        return boxes[brush];
+    };
+    run_pairs_in_order(both, brushes.size(), threads, [&](size_t k, unsigned worker) {
+        const size_t x = both[k].x, y = both[k].y;
+        if (k < pairs.size()) {
+            removePair(brushes, x, y, cleaner, worker);
+        } else {
+            FaceBoxes& xBox = boxesFor(x);
+            fixPair(brushes, x, y, xBox, boxesFor(y));
+        }
     });
 }
 }  // namespace
@@ -718,8 +756,6 @@ bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
     csg_subtract_brushes(world, threads);
-    const std::vector<BrushPair> pairs = neighbourPairs(world, threads);
-    removeBackToBack(world, pairs, threads);
-    fixTJunctions(world, pairs, threads);
+    removeThenFix(world, neighbourPairs(world, threads), threads);
     return true;
 }
