@@ -84,17 +84,27 @@ FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces
     std::vector<Run> runs((faces.size() + kFacesPerRun - 1) / kFacesPerRun);
     FacesEntered result;
     result.entered.assign(faces.size(), 0);
-    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+    // Each worker gathers a run's pairs in a buffer of its own that keeps its size from run to run;
+    // the run then keeps an exact copy. Growing a fresh list per run cost more than the copy.
+    struct alignas(64) Gathered {
+        std::vector<CellFaceLists::Entry> pairs;
+    };
+    std::vector<Gathered> gathered(std::max(threads, 1u));
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned worker) {
         Run& run = runs[r];
+        std::vector<CellFaceLists::Entry>& pairs = gathered[worker].pairs;
+        pairs.clear();
         const size_t end = std::min(faces.size(), (r + 1) * kFacesPerRun);
         for (size_t i = r * kFacesPerRun; i < end; ++i) {
             if (ids[i] == kNotRegistered) continue;
             run.tests += for_each_face_cell(shape, *faces[i], grow, extraHigh, [&](int x, int y, int z) {
-                run.pairs.push_back({static_cast<uint32_t>(shape.storageIndex(x, y, z)), ids[i]});
+                pairs.push_back({static_cast<uint32_t>(shape.storageIndex(x, y, z)), ids[i]});
                 result.entered[i] = 1;
             });
         }
+        run.pairs.assign(pairs.begin(), pairs.end());
     });
+    gathered.clear();
     // Each run's pairs go to their place among all entries, side by side.
     std::vector<size_t> offset(runs.size() + 1, 0);
     for (size_t r = 0; r < runs.size(); ++r) {
