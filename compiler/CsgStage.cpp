@@ -595,6 +595,13 @@ public:
         });
     }
 
+    // Every fragment worked out, those of the cutter that takes each brush.
+    size_t fragmentCount() const {
+        size_t count = 0;
+        for (const std::vector<Cut>& list : cuts_)
+            if (!list.empty()) count += list.back().fragments.size();
+        return count;
+    }
     // The worked-out pair of two unchanged brushes, or null.
     Cut* find(uint32_t cutter, uint32_t target) {
         if (target >= cuts_.size()) return nullptr;
@@ -689,6 +696,8 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
         else index.insert(i, brushes[i].bounds);
     }
     std::unique_ptr<CutsAhead> ahead = threads > 1 ? std::make_unique<CutsAhead>(brushes, index, threads) : nullptr;
+    // Room for the fragments worked out ahead: growing the list moved every brush, several times.
+    if (ahead) brushes.reserve(brushes.size() + ahead->fragmentCount() + brushes.size() / 8);
     BrushReaper reaper(threads > 1);
     auto scan = [&] {
         std::vector<uint32_t> found;
