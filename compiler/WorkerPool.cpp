@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -13,6 +15,7 @@ namespace {
 // More threads than this are never kept, whatever a loop asks for; the loop then has fewer workers,
 // which gives the same results.
 constexpr size_t kMaxPoolThreads = 256;
+constexpr std::chrono::microseconds kLookBeforeSleeping{200};
 
 // One running loop, on its caller's stack.
 struct Loop {
@@ -64,6 +67,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             grow(loop.helpers);
             open_.push_back(&loop);
+            opened_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_all();
         loop.work(0);
@@ -98,8 +102,19 @@ private:
     void serve() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            Loop* loop = nullptr;
-            wake_.wait(lock, [&] { return (loop = joinable()) != nullptr || stop_; });
+            Loop* loop = joinable();
+            if (!loop && !stop_) {
+                // The loops of a compile come one after another with short serial steps between:
+                // a thread that looks for the next one a little while before it sleeps joins it at
+                // once instead of after a wake-up.
+                const uint64_t seen = opened_.load(std::memory_order_relaxed);
+                lock.unlock();
+                const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
+                while (opened_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                lock.lock();
+                wake_.wait(lock, [&] { return (loop = joinable()) != nullptr || stop_; });
+            }
             if (!loop) return;
             const unsigned worker = ++loop->joined;
             ++loop->active;
@@ -115,6 +130,7 @@ private:
     std::condition_variable left_;  // a loop's last helper left it
     std::vector<Loop*> open_;       // loops that helpers may still join, oldest first
     std::vector<std::thread> threads_;
+    std::atomic<uint64_t> opened_{0};  // loops opened so far
     bool stop_ = false;
 };
 }  // namespace
