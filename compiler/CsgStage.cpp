@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "compiler/CsgIndex.h"
@@ -403,15 +404,33 @@ FaceBoxes boxesOf(const Brush& b) {
     return boxes;
 }
 
-// Step 3 on one pair, with the point boxes of both brushes' faces kept up to date.
+// The box around boxes, or nothing when a coordinate of one of them is not a number (such a box is
+// near every other, which the box around them would not show) or infinities of both signs meet.
+std::optional<Bounds> boxAround(const FaceBoxes& boxes) {
+    Bounds all;
+    for (const Bounds& b : boxes) {
+        if (std::isnan(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return std::nullopt;
+        all.add(b);
+    }
+    return all;
+}
+
+// Step 3 on one pair, with the point boxes of both brushes' faces kept up to date. A face of X far
+// from the box around Y's faces is far from each of them, and nothing changes for it: a brush met by
+// hundreds of neighbours tests each face once per pair rather than against every face of Y.
 void fixPair(std::vector<Brush>& brushes, size_t xi, size_t yi, FaceBoxes& xBox, FaceBoxes& yBox) {
     std::vector<Face>& xf = brushes[xi].faces;
     std::vector<Face>& yf = brushes[yi].faces;
+    std::optional<Bounds> yAll = xi == yi ? std::nullopt : boxAround(yBox);
     for (size_t fi = 0; fi < xf.size(); ++fi) {
+        if (yAll && !boxesNear(xBox[fi], *yAll)) continue;
         for (size_t gi = (xi == yi ? fi + 1 : 0); gi < yf.size(); ++gi) {
             if (!boxesNear(xBox[fi], yBox[gi])) continue;
             if (addJunctionPoints(xf[fi], xBox[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
-            if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) yBox[gi] = pointBox(yf[gi]);
+            if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) {
+                yBox[gi] = pointBox(yf[gi]);
+                if (yAll) yAll = boxAround(yBox);
+            }
         }
     }
 }
