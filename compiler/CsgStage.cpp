@@ -404,20 +404,25 @@ FaceBoxes boxesOf(const Brush& b) {
     return boxes;
 }
 
-// The box around boxes, or nothing when a coordinate of one of them is not a number (such a box is
-// near every other, which the box around them would not show) or infinities of both signs meet.
+// The box grown to take in another, or nothing when a coordinate of that one is not a number (such a
+// box is near every other, which the box around it would not show) or infinities of both signs meet.
+std::optional<Bounds> grownBy(Bounds all, const Bounds& b) {
+    if (std::isnan(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return std::nullopt;
+    all.add(b);
+    return all;
+}
+
+// The box around boxes, or nothing as above.
 std::optional<Bounds> boxAround(const FaceBoxes& boxes) {
-    Bounds all;
-    for (const Bounds& b : boxes) {
-        if (std::isnan(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return std::nullopt;
-        all.add(b);
-    }
+    std::optional<Bounds> all = Bounds();
+    for (size_t i = 0; i < boxes.size() && all; ++i) all = grownBy(*all, boxes[i]);
     return all;
 }
 
 // Step 3 on one pair, with the point boxes of both brushes' faces kept up to date. A face of X far
 // from the box around Y's faces is far from each of them, and nothing changes for it: a brush met by
-// hundreds of neighbours tests each face once per pair rather than against every face of Y.
+// hundreds of neighbours tests each face once per pair rather than against every face of Y. The box
+// around Y's faces takes in each of their boxes that changes, so it stays around them all.
 void fixPair(std::vector<Brush>& brushes, size_t xi, size_t yi, FaceBoxes& xBox, FaceBoxes& yBox) {
     std::vector<Face>& xf = brushes[xi].faces;
     std::vector<Face>& yf = brushes[yi].faces;
@@ -429,7 +434,7 @@ void fixPair(std::vector<Brush>& brushes, size_t xi, size_t yi, FaceBoxes& xBox,
             if (addJunctionPoints(xf[fi], xBox[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
             if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) {
                 yBox[gi] = pointBox(yf[gi]);
-                if (yAll) yAll = boxAround(yBox);
+                if (yAll) yAll = grownBy(*yAll, yBox[gi]);
             }
         }
     }
