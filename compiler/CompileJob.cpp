@@ -28,6 +28,7 @@ std::vector<std::string> lev_part_order(const CompileOutputPaths& p) {
 
 CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
     : levPath_(std::move(options.levPath)),
+      keepCopy_(options.keepCompiledDocument),
       context_(std::make_unique<CompileContext>(std::move(options.progress), std::move(options.error))) {
     context_->document.appendAll(source);
     unsigned cores = std::thread::hardware_concurrency();
@@ -40,11 +41,14 @@ namespace {
 constexpr size_t kBrushesFreedPerRun = 64;
 }
 
-CompileJob::~CompileJob() {
+CompileJob::~CompileJob() { freeCopy(); }
+
+void CompileJob::freeCopy() {
     // The compile copy holds a few small blocks per face, many of them made on the worker threads;
     // freed on all threads they take a fraction of the time.
     for (Entity& e : context_->document.entities)
         parallel_runs(context_->threads, e.brushes.size(), kBrushesFreedPerRun, [&](size_t i) { e.brushes[i].destroy(); });
+    context_->document.entities.clear();
 }
 
 namespace {
@@ -141,6 +145,8 @@ bool CompileJob::run() {
     log_progress(log, "Free MAT");
     free_materials(c);
     log_progress(log, "Done Free");
+    // The LEV takes only the parts: the copy goes while it is joined.
+    if (!keepCopy_) freeCopy();
 
     const bool written = !c.fatal && (joining.valid() ? joining.get() : joinLev());
     c.parts.clear();
