@@ -125,15 +125,18 @@ bool CompileJob::run() {
     }
     if (c.fatal) log_error(log, "Derleme durduruldu: bellek yetmedi, LEV dosyasi yazilmadi: %s", levPath_.c_str());
 
-    // With more than one thread the LEV is joined while the grids and the lighting are freed: the
-    // join reads only the parts.
+    // With more than one thread the LEV is joined while the grids, the lighting and the compile
+    // copy are freed, the copy on threads of its own: the join reads only the parts, and the frees
+    // read nothing of the copy.
     auto joinLev = [&] { return c.parts.join(levPath_, parts, log); };
     std::future<bool> joining;
-    if (!c.fatal && c.threads > 1) {
+    std::future<void> freeing;
+    if (c.threads > 1) {
         try {
-            joining = std::async(std::launch::async, joinLev);
+            if (!c.fatal) joining = std::async(std::launch::async, joinLev);
+            if (!keepCopy_) freeing = std::async(std::launch::async, [this] { freeCopy(); });
         } catch (const std::system_error&) {
-            // No thread to spare: joined below, after the frees.
+            // No thread to spare: done below, after the frees.
         }
     }
     log_progress(log, "Free PRT");
@@ -145,8 +148,10 @@ bool CompileJob::run() {
     log_progress(log, "Free MAT");
     free_materials(c);
     log_progress(log, "Done Free");
-    // The LEV takes only the parts: the copy goes while it is joined.
-    if (!keepCopy_) freeCopy();
+    if (freeing.valid())
+        freeing.get();
+    else if (!keepCopy_)
+        freeCopy();
 
     const bool written = !c.fatal && (joining.valid() ? joining.get() : joinLev());
     c.parts.clear();
