@@ -193,7 +193,7 @@ TEST(ShadowGrid, RunsFromOneLightOnSeveralThreadsAnswerAsTheRayGrid) {
                         f});
     }
     constexpr unsigned kThreads = 4;
-    std::atomic<size_t> mismatches{0}, blocked{0}, asked{0};
+    std::atomic<size_t> mismatches{0}, wrongBlockers{0}, blocked{0}, asked{0};
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
@@ -205,8 +205,18 @@ TEST(ShadowGrid, RunsFromOneLightOnSeveralThreadsAnswerAsTheRayGrid) {
                     if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
                     const Vector3 p = f.points[0] + (f.points[1] - f.points[0]) * a + (f.points[2] - f.points[0]) * b;
                     const Vector3 to = p + f.normal * 0.01f;
-                    const bool expected = segment_clear(scene.grid, runs[r].light, to, f.lightmapNumber);
-                    mismatches += shadows.segmentClear(runs[r].light, to, f.lightmapNumber) != expected;
+                    const Vector3& from = runs[r].light;
+                    const bool expected = segment_clear(scene.grid, from, to, f.lightmapNumber);
+                    const uint32_t blocker = shadows.firstBlocker(from, to, f.lightmapNumber);
+                    mismatches += (blocker == ShadowGrid::kNoBlocker) != expected;
+                    if (blocker != ShadowGrid::kNoBlocker && !expected) {
+                        // One segment_clear could have stopped at: another group's face, blocking and listed on the walk.
+                        const Face& b = *scene.grid.cells.faces()[blocker];
+                        wrongBlockers += b.lightmapNumber == f.lightmapNumber ||
+                                         !face_blocks(b.normal, b.points.data(), b.points.size(), from, normalized(to - from),
+                                                      length(to - from)) ||
+                                         !shadowtest::listedOnWalk(scene.grid, blocker, from, to);
+                    }
                     blocked += !expected;
                     ++asked;
                 }
@@ -214,6 +224,7 @@ TEST(ShadowGrid, RunsFromOneLightOnSeveralThreadsAnswerAsTheRayGrid) {
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(mismatches.load(), 0u);
+    EXPECT_EQ(wrongBlockers.load(), 0u);
     EXPECT_GT(blocked.load(), asked.load() / 10) << "enough blocked segments to mean something";
     EXPECT_LT(blocked.load(), asked.load() * 9 / 10) << "and enough clear ones";
 }
