@@ -670,8 +670,10 @@ bool Editor::restoreStart(Recording& recording) {
         // The restored objects are copies kept elsewhere: what was known of them is gone.
         recording.quick = false;
     }
+    // The objects the moves made are finished with. Keeping them moves them, so the epochs are
+    // read after that.
+    history.recycleObjects(*step);
     if (quick) recording.reopened(document, *step);
-    // The objects the moves made are finished with.
     history.recycle(std::move(step));
     return true;
 }

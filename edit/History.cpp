@@ -529,16 +529,20 @@ template void History::recycle(std::vector<Mesh>&, size_t);
 template void History::recycle(std::vector<Patch>&, size_t);
 template void History::recycle(std::vector<Entity>&, size_t);
 
-void History::recycle(std::unique_ptr<HistoryStep> step, size_t bytes) {
+void History::recycleObjects(HistoryStep& step, size_t bytes) {
     // A counted step's bytes are shared out evenly instead of measuring every object again:
     // near enough for a cap, and the objects of an old step are no longer in the cache.
-    const size_t objects = step->worldBrushes.held.size() + step->worldMeshes.held.size() +
-                           step->worldPatches.held.size() + step->entities.held.size();
+    const size_t objects = step.worldBrushes.held.size() + step.worldMeshes.held.size() +
+                           step.worldPatches.held.size() + step.entities.held.size();
     const size_t share = bytes && objects ? std::max<size_t>(1, bytes / objects) : 0;
-    recycle(step->worldBrushes.held, share);
-    recycle(step->worldMeshes.held, share);
-    recycle(step->worldPatches.held, share);
-    recycle(step->entities.held, share);
+    recycle(step.worldBrushes.held, share);
+    recycle(step.worldMeshes.held, share);
+    recycle(step.worldPatches.held, share);
+    recycle(step.entities.held, share);
+}
+
+void History::recycle(std::unique_ptr<HistoryStep> step, size_t bytes) {
+    recycleObjects(*step, bytes);
     // A few emptied steps are kept, so a session at its depth limit allocates no step at all;
     // one grown large by a big edit goes, rather than hold that memory for small ones.
     step->clear();

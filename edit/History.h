@@ -144,8 +144,9 @@ public:
     // each counts `share` bytes, or what it holds when share is 0.
     template <typename T>
     void recycle(std::vector<T>& objects, size_t share = 0);
-    // The objects the step holds, and the step's own buffers for newStep; `bytes`, when known,
-    // is what the step was counted at.
+    // The objects the step holds; `bytes`, when known, is what the step was counted at.
+    void recycleObjects(HistoryStep& step, size_t bytes = 0);
+    // The same, and the step's own buffers for newStep.
     void recycle(std::unique_ptr<HistoryStep> step, size_t bytes = 0);
     size_t spareBytes() const { return spareBytes_; }
 
