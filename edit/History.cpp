@@ -45,9 +45,7 @@ size_t objectBytes(const Entity& e) { return entityBytes(e); }
 
 template <typename T>
 size_t listBytes(const ListChange<T>& change) {
-    size_t n = change.indices.capacity() * sizeof(uint32_t);
-    for (const T& object : change.held) n += objectBytes(object);
-    return n;
+    return change.indices.capacity() * sizeof(uint32_t) + change.heldBytes;
 }
 
 const std::string kNoCaption;
@@ -112,6 +110,7 @@ void ListChange<T>::clear() {
     indices.clear();
     held.clear();
     holdsBefore = true;
+    heldBytes = 0;
 }
 
 template struct ListChange<Brush>;
@@ -520,6 +519,15 @@ void History::recycle(std::vector<T>& objects, size_t share) {
     objects.clear();
 }
 
+template <typename T>
+size_t History::bytesOf(const T& object) {
+    return objectBytes(object);
+}
+
+template size_t History::bytesOf(const Brush&);
+template size_t History::bytesOf(const Mesh&);
+template size_t History::bytesOf(const Patch&);
+template size_t History::bytesOf(const Entity&);
 template Brush History::copyOf(const Brush&);
 template Mesh History::copyOf(const Mesh&);
 template Patch History::copyOf(const Patch&);

@@ -19,6 +19,7 @@ struct ListChange {
     std::vector<uint32_t> indices;  // ascending
     std::vector<T> held;            // the held side's objects at its places below its size
     bool holdsBefore = true;
+    size_t heldBytes = 0;           // what the held objects took when the change was recorded
 
     bool empty() const { return sizeBefore == sizeAfter && indices.empty(); }
     // No change, keeping the buffers.
@@ -140,6 +141,9 @@ public:
     // instead of allocated; an ordinary copy when none is spare.
     template <typename T>
     T copyOf(const T& source);
+    // Heap and object bytes an object holds, as the budget counts them.
+    template <typename T>
+    static size_t bytesOf(const T& object);
     // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows;
     // each counts `share` bytes, or what it holds when share is 0.
     template <typename T>
