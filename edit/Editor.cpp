@@ -256,6 +256,7 @@ struct ListRecord {
 
     // Gives the copies left unused (the slots that did not change) back for later copies.
     void release(History& history) {
+        if (copies.empty()) return;
         std::vector<T> unused;
         for (auto& [slot, object] : copies)
             if (identityOf(object) != Identity{}) unused.push_back(std::move(object));

@@ -508,6 +508,7 @@ T History::copyOf(const T& source) {
 
 template <typename T>
 void History::recycle(std::vector<T>& objects, size_t share) {
+    if (objects.empty()) return;
     auto& list = spares<T>();
     const size_t budget = maxBytes_ / kSpareShare;
     for (T& object : objects) {
