@@ -230,7 +230,9 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     return true;
 }
 
-bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+// Everything it calls here is inlined: a question answered from memory costs a few tens of
+// nanoseconds, and the calls and their saved registers were a good part of that.
+[[gnu::flatten]] bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& memory = slots_[slot];
     if (!(memory.start.from == from)) {
