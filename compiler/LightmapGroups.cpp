@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "compiler/LightingGeometry.h"
@@ -97,15 +98,16 @@ Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsig
             runEnds[run].push_back(static_cast<uint32_t>(runFaces[run].size()));
         }
     });
+    std::vector<uint32_t> base(runs + 1, 0);
+    for (size_t run = 0; run < runs; ++run) base[run + 1] = base[run] + static_cast<uint32_t>(runFaces[run].size());
     Candidates c;
-    c.start.reserve(count + 1);
-    c.start.push_back(0);
-    for (size_t run = 0; run < runs; ++run) {
-        const uint32_t base = static_cast<uint32_t>(c.face.size());
-        for (uint32_t end : runEnds[run]) c.start.push_back(base + end);
-        c.face.insert(c.face.end(), runFaces[run].begin(), runFaces[run].end());
-    }
+    c.start.resize(count + 1);
+    c.face.resize(base[runs]);
     c.touches.assign(c.face.size(), 0);
+    parallel_items(threads, runs, [&](size_t run, unsigned) {
+        std::copy(runFaces[run].begin(), runFaces[run].end(), c.face.begin() + base[run]);
+        for (size_t k = 0; k < runEnds[run].size(); ++k) c.start[run * kRun + k + 1] = base[run] + runEnds[run][k];
+    });
     return c;
 }
 
@@ -199,12 +201,24 @@ void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, Map
     // Each set touches only its own faces' marks and candidate pairs.
     std::vector<uint8_t> visited(count, 0);
     std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(sets.size());
-    parallel_items(threads, sets.size(),
-                   [&](size_t s, unsigned) { floodSet(sets[s], index, candidates, visited, groups[s]); });
+    // The largest sets first, so that the last one handed out is a small one.
+    std::vector<uint32_t> largestFirst(sets.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), 0u);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](uint32_t a, uint32_t b) { return sets[a].size() > sets[b].size(); });
+    parallel_items(threads, sets.size(), [&](size_t i, unsigned) {
+        const uint32_t s = largestFirst[i];
+        floodSet(sets[s], index, candidates, visited, groups[s]);
+    });
     // Every group in order of its first face.
     std::vector<LightmapGroup*> byFirst(count, nullptr);
+    size_t made = 0;
     for (auto& list : groups)
-        for (auto& [first, group] : list) byFirst[first] = &group;
+        for (auto& [first, group] : list) {
+            byFirst[first] = &group;
+            ++made;
+        }
+    workspace.groups.reserve(workspace.groups.size() + made);
     for (LightmapGroup* group : byFirst)
         if (group) workspace.groups.push_back(std::move(*group));
 }
