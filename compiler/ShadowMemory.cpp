@@ -137,7 +137,6 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
 BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to) const {
     const GridShape& shape = shadows_->grid().shape;
     Segment segment;
-    segment.to = to;
     segment.usable = start.usable && isFinite(to);
     if (!segment.usable) return segment;
     // As the walk takes them: normalized() and length() of the same difference.
