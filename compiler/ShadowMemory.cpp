@@ -137,7 +137,6 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
 BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to) const {
     const GridShape& shape = shadows_->grid().shape;
     Segment segment;
-    segment.to = to;
     segment.usable = start.usable && isFinite(to);
     if (!segment.usable) return segment;
     // As the walk takes them: normalized() and length() of the same difference.
@@ -230,7 +229,9 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     return true;
 }
 
-bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+// Everything it calls here is inlined: a question answered from memory costs a few tens of
+// nanoseconds, and the calls and their saved registers were a good part of that.
+[[gnu::flatten]] bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& memory = slots_[slot];
     if (!(memory.start.from == from)) {

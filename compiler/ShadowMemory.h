@@ -29,7 +29,7 @@ public:
     // What the proof needs of a whole segment, worked out once for every face tried on it: the
     // walk's direction and length, and its end cell on each axis.
     struct Segment {
-        Vector3 to, d;
+        Vector3 d;
         float limit = 0.0f;
         long long last[3] = {0, 0, 0};
         bool lastKnown[3] = {false, false, false};  // the end cell's index is small enough to use

@@ -252,6 +252,16 @@ TEST(ShadowMemory, AListedBoxIsExactlyTheCellsThatListTheFace) {
         }
         EXPECT_EQ(wrong, 0u) << c.name;
         EXPECT_GT(boxedFaces, faces / 4) << c.name << ": enough boxes for the proofs to take them";
+        // Proofs of true blockers: most of them are of faces with a box, whose cell needs no list.
+        size_t proved = 0, provedBoxed = 0;
+        for (const auto& [from, to] : shadowtest::segments(scene, 20000, 29)) {
+            const uint32_t blocker = packed.firstBlocker(from, to, kNoGroup);
+            if (blocker == ShadowGrid::kNoBlocker || !proof.blocks(blocker, from, to, kNoGroup)) continue;
+            ++proved;
+            provedBoxed += boxed[blocker];
+        }
+        EXPECT_GT(proved, 1000u) << c.name;
+        EXPECT_GT(provedBoxed, proved / 2) << c.name;
     }
 }
 
