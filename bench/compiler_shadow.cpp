@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
 #include "compiler/CsgStage.h"
 #include "compiler/FaceNumbering.h"
 #include "compiler/RayGrid.h"
+#include "compiler/RayWalk.h"
 #include "compiler/ShadowGrid.h"
 #include "tests/compiler/MapGenerator.h"
 
@@ -108,6 +110,26 @@ void BM_ShadowPackedGrid(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ShadowPackedGrid)->Arg(0)->Arg(1);
+
+// The floor under any answer by the grid's walk: the walk alone (argument 0 or 1 as above) and the
+// walk reading every visited cell's list, with no face tested.
+void BM_ShadowWalkFloor(benchmark::State& state) {
+    const RayGrid& grid = shadowScene().grid;
+    const bool readLists = state.range(1) == 1;
+    run(state, [&](const Vector3& a, const Vector3& b) {
+        RayCellWalk walk(grid, a, b);
+        size_t cell = 0, sum = 0;
+        while (walk.next(cell)) {
+            sum += cell;
+            if (readLists)
+                for (uint32_t id : grid.cells.cellIds(cell)) sum += id;
+        }
+        return (sum & 1) != 0;
+    });
+    state.counters.erase("clear_share");  // no answer here
+    state.SetLabel(std::string(state.range(0) == 1 ? "in runs" : "random") + (readLists ? ", lists read" : ", walk only"));
+}
+BENCHMARK(BM_ShadowWalkFloor)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
 #ifdef DIVUDIRE_HAVE_EMBREE
 void BM_ShadowRayLibrary(benchmark::State& state) {

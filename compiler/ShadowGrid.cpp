@@ -1,5 +1,7 @@
 #include "compiler/ShadowGrid.h"
 
+#include <bit>
+
 #include "compiler/FaceHit.h"
 #include "compiler/RayWalk.h"
 
@@ -28,15 +30,19 @@ thread_local TestedFaces tested;
 }  // namespace
 
 void ShadowGrid::pack() {
-    faces_.clear();
-    points_.clear();
+    records_.clear();
+    starts_.clear();
     entries_.clear();
     registration_.clear();
     const CellFaceLists& cells = grid_->cells;
     const std::vector<Face*>& faces = cells.faces();
+    constexpr uint32_t kUnseen = 0xFFFFFFFFu;
+    size_t words = 0;
+    for (const Face* f : faces) words += kRecordHead + f->points.size();
+    if (words >= kUnseen) return;  // past what a start can point at: segment_clear's own lists answer
+    records_.reserve(words);
     // Faces numbered anew in the order the cells first list them, so that the faces of one cell and
     // of its neighbours lie side by side.
-    constexpr uint32_t kUnseen = 0xFFFFFFFFu;
     std::vector<uint32_t> local(faces.size(), kUnseen);
     entries_.resize(cells.entryCount());
     for (size_t cell = 0, count = grid_->shape.cellCount(); cell < count; ++cell) {
@@ -46,10 +52,12 @@ void ShadowGrid::pack() {
             uint32_t& n = local[ids[k]];
             if (n == kUnseen) {
                 const Face* f = faces[ids[k]];
-                n = static_cast<uint32_t>(faces_.size());
-                faces_.push_back({f->normal, static_cast<uint32_t>(points_.size()), static_cast<uint32_t>(f->points.size()),
-                                  f->lightmapNumber});
-                points_.insert(points_.end(), f->points.begin(), f->points.end());
+                n = static_cast<uint32_t>(registration_.size());
+                starts_.push_back(static_cast<uint32_t>(records_.size()));
+                records_.push_back(f->normal);
+                records_.push_back({std::bit_cast<float>(static_cast<int32_t>(f->lightmapNumber)),
+                                    std::bit_cast<float>(static_cast<uint32_t>(f->points.size())), 0.0f});
+                records_.insert(records_.end(), f->points.begin(), f->points.end());
                 registration_.push_back(ids[k]);
             }
             entries_[first + k] = n;
@@ -59,7 +67,7 @@ void ShadowGrid::pack() {
 
 uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int group) const {
     uint32_t blocker = kNoBlocker;
-    if (faces_.empty()) {
+    if (registration_.empty()) {
         const std::vector<Face*>& all = grid_->cells.faces();
         walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
             for (uint32_t id : grid_->cells.cellIds(cell)) {
@@ -75,14 +83,16 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
         return blocker;
     }
     TestedFaces& marks = tested;
-    marks.begin(faces_.size());
+    marks.begin(registration_.size());
     walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
         const auto [first, end] = grid_->cells.entryRange(cell);
+        for (size_t i = first; i < end; ++i) __builtin_prefetch(records_.data() + starts_[entries_[i]]);
         for (size_t i = first; i < end; ++i) {
             const uint32_t id = entries_[i];
-            const PackedFace& f = faces_[id];
-            if (f.group == group || !marks.first(id)) continue;
-            if (face_blocks(f.normal, points_.data() + f.firstPoint, f.pointCount, from, d, limit)) {
+            if (!marks.first(id)) continue;  // a face skipped for its group is skipped again anyway
+            const Vector3* record = records_.data() + starts_[id];
+            if (std::bit_cast<int32_t>(record[1].x) == group) continue;
+            if (face_blocks(record[0], record + kRecordHead, std::bit_cast<uint32_t>(record[1].y), from, d, limit)) {
                 blocker = registration_[id];
                 return true;
             }

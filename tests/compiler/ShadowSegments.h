@@ -72,7 +72,7 @@ inline std::vector<std::pair<Vector3, Vector3>> segments(const Scene& s, size_t 
         const Vector3 p = onFace(f);
         const float reach = 20.0f + unit(rng) * span;
         Vector3 from, to;
-        switch (rng() % 12) {
+        switch (rng() % 13) {
             case 0:  // anywhere
                 from = inGrid();
                 to = from + normalized(Vector3{sym(rng), sym(rng), sym(rng)}) * reach;
@@ -141,6 +141,18 @@ inline std::vector<std::pair<Vector3, Vector3>> segments(const Scene& s, size_t 
                 const float heights[] = {0.0f, 1e-6f, 1e-4f, 1e-2f};
                 from = p + f.normal * (sym(rng) * heights[rng() % 4]);
                 to = from + normalized(Vector3{sym(rng), sym(rng), sym(rng)}) * reach;
+                break;
+            }
+            case 11: {  // from a cell corner, along a cell boundary plane or to another corner
+                auto corner = [&] {
+                    const auto along = [&](int count) { return static_cast<float>(rng() % (count + 1)); };
+                    return g.origin + Vector3{along(g.nx), along(g.ny), along(g.nz)} * g.cellSize;
+                };
+                from = corner();
+                to = from;
+                to[rng() % 3] += sym(rng) * reach;
+                if (rng() % 2) to[rng() % 3] += sym(rng) * reach;
+                if (rng() % 4 == 0) to = corner();
                 break;
             }
             default:  // long segments and ones leaving the grid: the grid answers those

@@ -4,9 +4,11 @@
 // blocker it names is one segment_clear could have stopped at.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "compiler/RayWalk.h"
@@ -168,6 +170,63 @@ TEST(ShadowGrid, AnswersAsTheRayGridOnMillionsOfSegments) {
         ASSERT_TRUE(shadows.packed()) << c.name;
         shadowtest::expectAnswersOfTheGrid(c.name, scene, shadows, c.segments);
     }
+}
+
+// The order the lighting asks in: runs from one light to the points of one face, skipping the
+// face's own group, on several threads at once (each keeps its own marks of the faces tested).
+TEST(ShadowGrid, RunsFromOneLightOnSeveralThreadsAnswerAsTheRayGrid) {
+    shadowtest::Scene scene(testmap::rooms(200, 17), 3);
+    ShadowGrid shadows(scene.grid);
+    shadows.pack();
+    ASSERT_TRUE(shadows.packed());
+    struct Run {
+        Vector3 light;
+        const Face* face;
+    };
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+    std::vector<Run> runs;
+    while (runs.size() < 4000) {
+        const Face* f = scene.faces[rng() % scene.faces.size()];
+        if (f->points.size() < 3) continue;
+        runs.push_back({f->points[0] + normalized(f->normal + Vector3{sym(rng), sym(rng), sym(rng)}) * (20.0f + unit(rng) * 400.0f),
+                        f});
+    }
+    constexpr unsigned kThreads = 4;
+    std::atomic<size_t> mismatches{0}, wrongBlockers{0}, blocked{0}, asked{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::mt19937 local(100 + t);
+            for (size_t r = t; r < runs.size(); r += kThreads) {
+                const Face& f = *runs[r].face;
+                for (int k = 0; k < 64; ++k) {
+                    float a = unit(local), b = unit(local);
+                    if (a + b > 1.0f) a = 1.0f - a, b = 1.0f - b;
+                    const Vector3 p = f.points[0] + (f.points[1] - f.points[0]) * a + (f.points[2] - f.points[0]) * b;
+                    const Vector3 to = p + f.normal * 0.01f;
+                    const Vector3& from = runs[r].light;
+                    const bool expected = segment_clear(scene.grid, from, to, f.lightmapNumber);
+                    const uint32_t blocker = shadows.firstBlocker(from, to, f.lightmapNumber);
+                    mismatches += (blocker == ShadowGrid::kNoBlocker) != expected;
+                    if (blocker != ShadowGrid::kNoBlocker && !expected) {
+                        // One segment_clear could have stopped at: another group's face, blocking and listed on the walk.
+                        const Face& b = *scene.grid.cells.faces()[blocker];
+                        wrongBlockers += b.lightmapNumber == f.lightmapNumber ||
+                                         !face_blocks(b.normal, b.points.data(), b.points.size(), from, normalized(to - from),
+                                                      length(to - from)) ||
+                                         !shadowtest::listedOnWalk(scene.grid, blocker, from, to);
+                    }
+                    blocked += !expected;
+                    ++asked;
+                }
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches.load(), 0u);
+    EXPECT_EQ(wrongBlockers.load(), 0u);
+    EXPECT_GT(blocked.load(), asked.load() / 10) << "enough blocked segments to mean something";
+    EXPECT_LT(blocked.load(), asked.load() * 9 / 10) << "and enough clear ones";
 }
 
 // Segments whose numbers leave the rounding bounds of the blocks (huge, infinite, not a number,
