@@ -84,6 +84,18 @@ struct ListRecord {
     std::vector<Identity> identity;              // every slot (empty when every slot is copied)
     std::vector<uint32_t> gaps;                  // the slots whose identity is null, ascending
     std::vector<std::pair<uint32_t, T>> copies;  // ascending slots
+    std::vector<size_t> copyBytes;               // each copy's bytes, measured while it is at hand
+
+    void copySlot(const std::vector<T>& list, uint32_t i, History& history) {
+        copies.emplace_back(i, history.copyOf(list[i]));
+        // Copies hold content only: the selection is recorded on its own.
+        SelectionFlags::clear(copies.back().second);
+        copyBytes.push_back(History::bytesOf(copies.back().second));
+    }
+    void clearCopies() {
+        copies.clear();
+        copyBytes.clear();
+    }
 
     // Copies the slots in `flagged` (ascending), those `named` says yes to, and those without
     // contents; notes the identity of every other slot, unless `known` says `identity` holds
@@ -92,12 +104,8 @@ struct ListRecord {
     void capture(const std::vector<T>& list, bool whole, const std::vector<uint32_t>& flagged, bool anyNamed,
                  Named named, History& history, uint32_t first = 0, bool known = false) {
         size = static_cast<uint32_t>(list.size());
-        copies.clear();
-        auto copy = [&](uint32_t i) {
-            // Copies hold content only: the selection is recorded on its own.
-            copies.emplace_back(i, history.copyOf(list[i]));
-            SelectionFlags::clear(copies.back().second);
-        };
+        clearCopies();
+        auto copy = [&](uint32_t i) { copySlot(list, i, history); };
         if (whole) {
             identity.clear();
             gaps.clear();
@@ -131,11 +139,8 @@ struct ListRecord {
     void captureKnown(const std::vector<T>& list, const std::vector<uint32_t>& flagged, History& history,
                       uint32_t first = 0) {
         size = static_cast<uint32_t>(list.size());
-        copies.clear();
-        auto copy = [&](uint32_t i) {
-            copies.emplace_back(i, history.copyOf(list[i]));
-            SelectionFlags::clear(copies.back().second);
-        };
+        clearCopies();
+        auto copy = [&](uint32_t i) { copySlot(list, i, history); };
         // Both lists ascend: merged, each slot once.
         size_t g = 0;
         for (uint32_t i : flagged) {
@@ -180,10 +185,12 @@ struct ListRecord {
     void diffCopies(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history) {
         change.clear();
         change.sizeBefore = change.sizeAfter = size;
-        for (auto& [slot, copy] : copies) {
+        for (size_t k = 0; k < copies.size(); ++k) {
+            auto& [slot, copy] = copies[k];
             if (copy == list[slot]) continue;
             change.indices.push_back(slot);
             change.held.push_back(consume ? std::move(copy) : history.copyOf(copy));
+            change.heldBytes += copyBytes[k];
         }
     }
 
@@ -229,14 +236,17 @@ struct ListRecord {
                     continue;
                 }
             }
+            const size_t k = next;
             T* copy = atCopy ? &slots[next++].second : nullptr;
             if (copy && i < shorter && *copy == objects[i]) continue;
             change.indices.push_back(i);
             if (i >= size) continue;
             if (copy) {
                 change.held.push_back(consume ? std::move(*copy) : history.copyOf(*copy));
+                change.heldBytes += copyBytes[k];
             } else if (const T* old = moved(i)) {
                 change.held.push_back(history.copyOf(*old));
+                change.heldBytes += History::bytesOf(change.held.back());
             } else {
                 return false;
             }
@@ -246,10 +256,11 @@ struct ListRecord {
 
     // Gives the copies left unused (the slots that did not change) back for later copies.
     void release(History& history) {
+        if (copies.empty()) return;
         std::vector<T> unused;
         for (auto& [slot, object] : copies)
             if (identityOf(object) != Identity{}) unused.push_back(std::move(object));
-        copies.clear();
+        clearCopies();
         if (!unused.empty()) history.recycle(unused);
     }
 };
@@ -670,8 +681,10 @@ bool Editor::restoreStart(Recording& recording) {
         // The restored objects are copies kept elsewhere: what was known of them is gone.
         recording.quick = false;
     }
+    // The objects the moves made are finished with. Keeping them moves them, so the epochs are
+    // read after that.
+    history.recycleObjects(*step);
     if (quick) recording.reopened(document, *step);
-    // The objects the moves made are finished with.
     history.recycle(std::move(step));
     return true;
 }

@@ -45,9 +45,7 @@ size_t objectBytes(const Entity& e) { return entityBytes(e); }
 
 template <typename T>
 size_t listBytes(const ListChange<T>& change) {
-    size_t n = change.indices.capacity() * sizeof(uint32_t);
-    for (const T& object : change.held) n += objectBytes(object);
-    return n;
+    return change.indices.capacity() * sizeof(uint32_t) + change.heldBytes;
 }
 
 const std::string kNoCaption;
@@ -112,6 +110,7 @@ void ListChange<T>::clear() {
     indices.clear();
     held.clear();
     holdsBefore = true;
+    heldBytes = 0;
 }
 
 template struct ListChange<Brush>;
@@ -509,6 +508,7 @@ T History::copyOf(const T& source) {
 
 template <typename T>
 void History::recycle(std::vector<T>& objects, size_t share) {
+    if (objects.empty()) return;
     auto& list = spares<T>();
     const size_t budget = maxBytes_ / kSpareShare;
     for (T& object : objects) {
@@ -520,6 +520,15 @@ void History::recycle(std::vector<T>& objects, size_t share) {
     objects.clear();
 }
 
+template <typename T>
+size_t History::bytesOf(const T& object) {
+    return objectBytes(object);
+}
+
+template size_t History::bytesOf(const Brush&);
+template size_t History::bytesOf(const Mesh&);
+template size_t History::bytesOf(const Patch&);
+template size_t History::bytesOf(const Entity&);
 template Brush History::copyOf(const Brush&);
 template Mesh History::copyOf(const Mesh&);
 template Patch History::copyOf(const Patch&);
@@ -529,16 +538,20 @@ template void History::recycle(std::vector<Mesh>&, size_t);
 template void History::recycle(std::vector<Patch>&, size_t);
 template void History::recycle(std::vector<Entity>&, size_t);
 
-void History::recycle(std::unique_ptr<HistoryStep> step, size_t bytes) {
+void History::recycleObjects(HistoryStep& step, size_t bytes) {
     // A counted step's bytes are shared out evenly instead of measuring every object again:
     // near enough for a cap, and the objects of an old step are no longer in the cache.
-    const size_t objects = step->worldBrushes.held.size() + step->worldMeshes.held.size() +
-                           step->worldPatches.held.size() + step->entities.held.size();
+    const size_t objects = step.worldBrushes.held.size() + step.worldMeshes.held.size() +
+                           step.worldPatches.held.size() + step.entities.held.size();
     const size_t share = bytes && objects ? std::max<size_t>(1, bytes / objects) : 0;
-    recycle(step->worldBrushes.held, share);
-    recycle(step->worldMeshes.held, share);
-    recycle(step->worldPatches.held, share);
-    recycle(step->entities.held, share);
+    recycle(step.worldBrushes.held, share);
+    recycle(step.worldMeshes.held, share);
+    recycle(step.worldPatches.held, share);
+    recycle(step.entities.held, share);
+}
+
+void History::recycle(std::unique_ptr<HistoryStep> step, size_t bytes) {
+    recycleObjects(*step, bytes);
     // A few emptied steps are kept, so a session at its depth limit allocates no step at all;
     // one grown large by a big edit goes, rather than hold that memory for small ones.
     step->clear();

@@ -19,6 +19,7 @@ struct ListChange {
     std::vector<uint32_t> indices;  // ascending
     std::vector<T> held;            // the held side's objects at its places below its size
     bool holdsBefore = true;
+    size_t heldBytes = 0;           // what the held objects took when the change was recorded
 
     bool empty() const { return sizeBefore == sizeAfter && indices.empty(); }
     // No change, keeping the buffers.
@@ -140,12 +141,16 @@ public:
     // instead of allocated; an ordinary copy when none is spare.
     template <typename T>
     T copyOf(const T& source);
+    // Heap and object bytes an object holds, as the budget counts them.
+    template <typename T>
+    static size_t bytesOf(const T& object);
     // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows;
     // each counts `share` bytes, or what it holds when share is 0.
     template <typename T>
     void recycle(std::vector<T>& objects, size_t share = 0);
-    // The objects the step holds, and the step's own buffers for newStep; `bytes`, when known,
-    // is what the step was counted at.
+    // The objects the step holds; `bytes`, when known, is what the step was counted at.
+    void recycleObjects(HistoryStep& step, size_t bytes = 0);
+    // The same, and the step's own buffers for newStep.
     void recycle(std::unique_ptr<HistoryStep> step, size_t bytes = 0);
     size_t spareBytes() const { return spareBytes_; }
 
