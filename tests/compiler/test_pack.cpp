@@ -154,16 +154,16 @@ TEST(LightmapPacking, AllStepsOnSeveralThreadsEqualTheStepsInTurnOnOne) {
         LogLines lines;
     };
     auto make = [](Packed& p) {
-        std::mt19937 random(7);
+        std::mt19937 draw(7);
         p.faces.resize(60);
         for (size_t i = 0; i < p.faces.size(); ++i) {
-            const int w = 8 * static_cast<int>(1 + random() % 31), h = 8 * static_cast<int>(1 + random() % 31);
+            const int w = 8 * static_cast<int>(1 + draw() % 31), h = 8 * static_cast<int>(1 + draw() % 31);
             const bool dark = i % 5 == 0;
             LightmapGroup g = groupOf(w, h, {}, 0);
             for (size_t t = 0; t < g.colours.size(); ++t)
-                if (random() % 3 == 0) {
+                if (draw() % 3 == 0) {
                     g.mask[t] = 1;
-                    g.colours[t] = dark ? Vector3{4, 5, 1} : Vector3{float(random() % 256), 20, float(i)};
+                    g.colours[t] = dark ? Vector3{4, 5, 1} : Vector3{float(draw() % 256), 20, float(i)};
                 }
             p.faces[i].addPoint({});
             p.faces[i].addPoint({});
