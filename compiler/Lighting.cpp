@@ -160,7 +160,8 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
         for (const Face* face : group.faces) spans[g].push_back(face_texel_span(group, *face));
     });
     const std::vector<RowItem> items = rowItems(workspace, 0);
-    parallel_items(threads, items.size(), [&](size_t i, unsigned) {
+    // Rows are tiny items: handed out 32 at a time.
+    parallel_runs(threads, items.size(), 32, [&](size_t i) {
         compute_mask_row(workspace.groups[items[i].group], static_cast<int>(items[i].row), &spans[items[i].group]);
     });
 }
