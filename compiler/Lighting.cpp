@@ -150,12 +150,12 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads) {
-    gather_face_groups(workspace, voxels, document, threads);
-    // Each face belongs to one group, so groups can be sized side by side.
+    // Groups are sized as the flood completes them; their numbers are known once all are found.
+    gather_face_groups(workspace, voxels, document, threads, true);
+    // Each face belongs to one group, so groups can be numbered side by side.
     std::vector<std::vector<TexelSpan>> spans(workspace.groups.size());
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
         LightmapGroup& group = workspace.groups[g];
-        size_face_group(group);
         assign_group_coordinates(group, static_cast<int>(g));
         for (const Face* face : group.faces) spans[g].push_back(face_texel_span(group, *face));
     });

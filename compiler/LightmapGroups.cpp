@@ -82,7 +82,6 @@ void mayConnect(uint32_t f, const FaceIndex& index, const VoxelGrid& grid, std::
 struct Candidates {
     std::vector<uint32_t> start;
     std::vector<uint32_t> face;
-    std::vector<uint8_t> touches;  // per pair: 0 not yet tested, 1 touching, 2 apart
 };
 
 Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsigned threads) {
@@ -103,7 +102,6 @@ Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsig
     Candidates c;
     c.start.resize(count + 1);
     c.face.resize(base[runs]);
-    c.touches.assign(c.face.size(), 0);
     parallel_items(threads, runs, [&](size_t run, unsigned) {
         std::copy(runFaces[run].begin(), runFaces[run].end(), c.face.begin() + base[run]);
         for (size_t k = 0; k < runEnds[run].size(); ++k) c.start[run * kRun + k + 1] = base[run] + runEnds[run][k];
@@ -111,18 +109,15 @@ Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsig
     return c;
 }
 
-bool touches(Candidates& c, const FaceIndex& index, uint32_t f, size_t pair) {
-    if (c.touches[pair] == 0) c.touches[pair] = faces_touch(*index.faces[f], *index.faces[c.face[pair]]) ? 1 : 2;
-    return c.touches[pair] == 1;
-}
-
 // The faces that take a group, in sets joined by some candidate pair either way round. A flood
 // never leaves its set, and only floods within a set change what is visited in it, so each set can
 // be flooded on its own. With one thread, one set of them all. Set s is faces [start[s],
-// start[s + 1]), in document order; the sets come in order of their first face.
+// start[s + 1]), in document order; the sets come in order of their first face. A face's place
+// in `faces` keeps its flood mark, so that each set marks memory of its own.
 struct FaceSets {
     std::vector<uint32_t> start{0};
     std::vector<uint32_t> faces;
+    std::vector<uint32_t> placeOfFace;  // kUnlisted for detail faces
     size_t count() const { return start.size() - 1; }
     size_t size(size_t s) const { return start[s + 1] - start[s]; }
 };
@@ -130,9 +125,13 @@ struct FaceSets {
 FaceSets candidateSets(const Candidates& c, const FaceIndex& index, unsigned threads) {
     const size_t count = index.faces.size();
     FaceSets sets;
+    sets.placeOfFace.assign(count, kUnlisted);
     if (threads <= 1) {
         for (size_t f = 0; f < count; ++f)
-            if (!index.detail[f]) sets.faces.push_back(static_cast<uint32_t>(f));
+            if (!index.detail[f]) {
+                sets.placeOfFace[f] = static_cast<uint32_t>(sets.faces.size());
+                sets.faces.push_back(static_cast<uint32_t>(f));
+            }
         sets.start.push_back(static_cast<uint32_t>(sets.faces.size()));
         return sets;
     }
@@ -165,21 +164,26 @@ FaceSets candidateSets(const Candidates& c, const FaceIndex& index, unsigned thr
     sets.faces.resize(sets.start.back());
     std::vector<uint32_t> filled(sets.start.begin(), sets.start.end() - 1);
     for (size_t f = 0; f < count; ++f)
-        if (setOfFace[f] != kUnlisted) sets.faces[filled[setOfFace[f]]++] = static_cast<uint32_t>(f);
+        if (setOfFace[f] != kUnlisted) {
+            sets.placeOfFace[f] = filled[setOfFace[f]];
+            sets.faces[filled[setOfFace[f]]++] = static_cast<uint32_t>(f);
+        }
     return sets;
 }
 
 // The groups of one set: a start at each face not yet in a group, in document order, then depth
 // first with an explicit work list (a large floor would overflow a recursion), each frame a face
-// and the next of its candidates.
+// and the next of its candidates. Each face is taken in once, so each pair is tested at most once.
+// With `sized`, each group is sized as soon as it is complete.
 using FloodStack = std::vector<std::pair<uint32_t, size_t>>;
-void floodSet(const uint32_t* setBegin, const uint32_t* setEnd, const FaceIndex& index, Candidates& c,
-              std::vector<uint8_t>& visited, FloodStack& stack, std::vector<std::pair<uint32_t, LightmapGroup>>& out) {
-    for (const uint32_t* face = setBegin; face != setEnd; ++face) {
-        const uint32_t first = *face;
-        if (visited[first]) continue;
+void floodSet(size_t s, const FaceSets& sets, const FaceIndex& index, const Candidates& c,
+              std::vector<uint8_t>& visited, FloodStack& stack, bool sized,
+              std::vector<std::pair<uint32_t, LightmapGroup>>& out) {
+    for (size_t place = sets.start[s]; place < sets.start[s + 1]; ++place) {
+        if (visited[place]) continue;
+        const uint32_t first = sets.faces[place];
         LightmapGroup group;
-        visited[first] = 1;
+        visited[place] = 1;
         group.faces.push_back(index.faces[first]);
         stack.assign(1, {first, c.start[first]});
         while (!stack.empty()) {
@@ -188,15 +192,41 @@ void floodSet(const uint32_t* setBegin, const uint32_t* setEnd, const FaceIndex&
                 stack.pop_back();
                 continue;
             }
-            const size_t at = pair++;
-            const uint32_t g = c.face[at];
-            if (visited[g] || !touches(c, index, f, at)) continue;
-            visited[g] = 1;
+            const uint32_t g = c.face[pair++];
+            const uint32_t at = sets.placeOfFace[g];
+            if (visited[at] || !faces_touch(*index.faces[f], *index.faces[g])) continue;
+            visited[at] = 1;
             group.faces.push_back(index.faces[g]);
             stack.emplace_back(g, c.start[g]);
         }
+        if (sized) size_face_group(group);
         out.emplace_back(first, std::move(group));
     }
+}
+
+// Sets handed out together: the largest first, each alone, then the small ones in runs of about
+// kRun faces, as one at a time they cost less than their hand-out. Item i is sets
+// order[first[i]], ..., order[first[i + 1] - 1].
+struct SetItems {
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> first{0};
+};
+
+SetItems setItems(const FaceSets& sets) {
+    SetItems items;
+    items.order.resize(sets.count());
+    std::iota(items.order.begin(), items.order.end(), 0u);
+    std::stable_sort(items.order.begin(), items.order.end(),
+                     [&](uint32_t a, uint32_t b) { return sets.size(a) > sets.size(b); });
+    size_t faces = 0;
+    for (size_t i = 0; i < items.order.size(); ++i) {
+        faces += sets.size(items.order[i]);
+        if (faces >= kRun || i + 1 == items.order.size()) {
+            items.first.push_back(static_cast<uint32_t>(i + 1));
+            faces = 0;
+        }
+    }
+    return items;
 }
 
 }  // namespace
@@ -208,28 +238,23 @@ int lightmap_side(float extent) {
     return side < lighting::kMaxLightmapSide ? side : lighting::kMaxLightmapSide;
 }
 
-void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document, unsigned threads) {
+void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document, unsigned threads,
+                        bool sized) {
     const FaceIndex index = indexFaces(grid, document, threads);
     const size_t count = index.faces.size();
-    Candidates candidates = gatherCandidates(index, grid, threads);
+    const Candidates candidates = gatherCandidates(index, grid, threads);
     for (size_t f = 0; f < count; ++f)
         if (index.detail[f]) index.faces[f]->lightmapNumber = -1;
     const FaceSets sets = candidateSets(candidates, index, threads);
-    // Each set touches only its own faces' marks and candidate pairs; each worker keeps the groups
-    // it found.
-    std::vector<uint8_t> visited(count, 0);
+    // Each set touches only its own faces' marks; each worker keeps the groups it found.
+    std::vector<uint8_t> visited(sets.faces.size(), 0);
     const size_t workers = std::max(threads, 1u);
     std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(workers);
     std::vector<FloodStack> stacks(workers);
-    // The largest sets first, so that the last one handed out is a small one.
-    std::vector<uint32_t> largestFirst(sets.count());
-    std::iota(largestFirst.begin(), largestFirst.end(), 0u);
-    std::stable_sort(largestFirst.begin(), largestFirst.end(),
-                     [&](uint32_t a, uint32_t b) { return sets.size(a) > sets.size(b); });
-    parallel_items(threads, sets.count(), [&](size_t i, unsigned worker) {
-        const uint32_t s = largestFirst[i];
-        floodSet(sets.faces.data() + sets.start[s], sets.faces.data() + sets.start[s + 1], index, candidates, visited,
-                 stacks[worker], groups[worker]);
+    const SetItems items = setItems(sets);
+    parallel_items(threads, items.first.size() - 1, [&](size_t i, unsigned worker) {
+        for (size_t k = items.first[i]; k < items.first[i + 1]; ++k)
+            floodSet(items.order[k], sets, index, candidates, visited, stacks[worker], sized, groups[worker]);
     });
     // Every group in order of its first face.
     std::vector<LightmapGroup*> byFirst(count, nullptr);

@@ -11,9 +11,9 @@ int lightmap_side(float extent);
 // voxel grid's cells; the visiting order is that of a depth-first recursion over the cells' face
 // lists. Appends the groups in order of their first face. Detail faces get group number -1 so they
 // shadow every group. The connection tests run on `threads` threads; the groups do not depend on
-// the number.
+// the number. With `sized`, each group is also sized (size_face_group) on the thread that found it.
 void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document,
-                        unsigned threads = 1);
+                        unsigned threads = 1, bool sized = false);
 
 // Axes, origin, steps and size of a face group from its faces' extent; zeroed buffers.
 void size_face_group(LightmapGroup& group);

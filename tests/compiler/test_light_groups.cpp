@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "compiler/CsgStage.h"
 #include "compiler/LightingGeometry.h"
@@ -260,12 +261,31 @@ TEST(LightmapGroups, FloodVisitsInTheRecursiveOrderOnAnyNumberOfThreads) {
         if (c.largest == 0) {
             EXPECT_GT(detailFaces, 0u) << c.name;
         }
-        for (unsigned threads : {1u, 4u}) {
+        for (unsigned threads : {1u, 4u, 8u}) {
             SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
             LightingWorkspace ws;
             gather_face_groups(ws, prepared.voxels, c.doc, threads);
             ASSERT_EQ(ws.groups.size(), expected.size());
             for (size_t g = 0; g < expected.size(); ++g) ASSERT_EQ(ws.groups[g].faces, expected[g]) << "group " << g;
+            // Sized by the threads that found them: as sized one by one afterwards.
+            LightingWorkspace sized;
+            gather_face_groups(sized, prepared.voxels, c.doc, threads, true);
+            ASSERT_EQ(sized.groups.size(), expected.size());
+            for (size_t g = 0; g < expected.size(); ++g) {
+                LightmapGroup& a = sized.groups[g];
+                LightmapGroup& b = ws.groups[g];
+                size_face_group(b);
+                ASSERT_EQ(a.faces, b.faces) << "group " << g;
+                ASSERT_EQ(std::tie(a.texelsWide, a.texelsHigh, a.uStep, a.vStep, a.width, a.height),
+                          std::tie(b.texelsWide, b.texelsHigh, b.uStep, b.vStep, b.width, b.height))
+                    << "group " << g;
+                for (int i = 0; i < 3; ++i)
+                    ASSERT_EQ(std::tie(a.origin[i], a.uAxis[i], a.vAxis[i], a.normal[i]),
+                              std::tie(b.origin[i], b.uAxis[i], b.vAxis[i], b.normal[i]))
+                        << "group " << g;
+                ASSERT_EQ(a.colours.size(), b.colours.size()) << "group " << g;
+                ASSERT_EQ(a.mask, b.mask) << "group " << g;
+            }
         }
     }
 }
