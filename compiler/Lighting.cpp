@@ -150,14 +150,17 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
                          unsigned threads) {
-    // Groups are sized as the flood completes them; their numbers are known once all are found.
+    // Groups are sized and given coordinates as the flood completes them; their numbers are known
+    // once all are found.
     gather_face_groups(workspace, voxels, document, threads, true);
     // Each face belongs to one group, so groups can be numbered side by side.
     std::vector<std::vector<TexelSpan>> spans(workspace.groups.size());
     parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
         LightmapGroup& group = workspace.groups[g];
-        assign_group_coordinates(group, static_cast<int>(g));
-        for (const Face* face : group.faces) spans[g].push_back(face_texel_span(group, *face));
+        for (Face* face : group.faces) {
+            face->lightmapNumber = static_cast<int>(g);
+            spans[g].push_back(face_texel_span(group, *face));
+        }
     });
     const std::vector<RowItem> items = rowItems(workspace, 0);
     // Rows are tiny items: handed out 32 at a time.

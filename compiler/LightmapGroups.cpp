@@ -174,7 +174,8 @@ FaceSets candidateSets(const Candidates& c, const FaceIndex& index, unsigned thr
 // The groups of one set: a start at each face not yet in a group, in document order, then depth
 // first with an explicit work list (a large floor would overflow a recursion), each frame a face
 // and the next of its candidates. Each face is taken in once, so each pair is tested at most once.
-// With `sized`, each group is sized as soon as it is complete.
+// With `sized`, each group is sized and its faces given their coordinates as soon as it is complete,
+// while its faces are at hand.
 using FloodStack = std::vector<std::pair<uint32_t, size_t>>;
 void floodSet(size_t s, const FaceSets& sets, const FaceIndex& index, const Candidates& c,
               std::vector<uint8_t>& visited, FloodStack& stack, bool sized,
@@ -199,7 +200,10 @@ void floodSet(size_t s, const FaceSets& sets, const FaceIndex& index, const Cand
             group.faces.push_back(index.faces[g]);
             stack.emplace_back(g, c.start[g]);
         }
-        if (sized) size_face_group(group);
+        if (sized) {
+            size_face_group(group);
+            set_group_coordinates(group);
+        }
         out.emplace_back(first, std::move(group));
     }
 }
@@ -295,8 +299,12 @@ void size_face_group(LightmapGroup& group) {
 }
 
 void assign_group_coordinates(LightmapGroup& group, int groupNumber) {
+    for (Face* face : group.faces) face->lightmapNumber = groupNumber;
+    set_group_coordinates(group);
+}
+
+void set_group_coordinates(LightmapGroup& group) {
     for (Face* face : group.faces) {
-        face->lightmapNumber = groupNumber;
         face->lightmapCoords.resize(face->points.size());
         for (size_t i = 0; i < face->points.size(); ++i) {
             const Vector3 offset = face->points[i] - group.origin;

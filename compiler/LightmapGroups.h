@@ -11,7 +11,8 @@ int lightmap_side(float extent);
 // voxel grid's cells; the visiting order is that of a depth-first recursion over the cells' face
 // lists. Appends the groups in order of their first face. Detail faces get group number -1 so they
 // shadow every group. The connection tests run on `threads` threads; the groups do not depend on
-// the number. With `sized`, each group is also sized (size_face_group) on the thread that found it.
+// the number. With `sized`, each group is also sized (size_face_group) and its faces given their
+// coordinates (set_group_coordinates) on the thread that found it; their group numbers are not set.
 void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, MapDocument& document,
                         unsigned threads = 1, bool sized = false);
 
@@ -20,6 +21,8 @@ void size_face_group(LightmapGroup& group);
 
 // Every face of group g gets group number g and a lightmap coordinate pair per point.
 void assign_group_coordinates(LightmapGroup& group, int groupNumber);
+// The coordinates alone: they depend on the group's size, not on its number.
+void set_group_coordinates(LightmapGroup& group);
 
 // World position of texel (row, column) of a face group.
 Vector3 texel_position(const LightmapGroup& group, int row, int column);

@@ -267,14 +267,24 @@ TEST(LightmapGroups, FloodVisitsInTheRecursiveOrderOnAnyNumberOfThreads) {
             gather_face_groups(ws, prepared.voxels, c.doc, threads);
             ASSERT_EQ(ws.groups.size(), expected.size());
             for (size_t g = 0; g < expected.size(); ++g) ASSERT_EQ(ws.groups[g].faces, expected[g]) << "group " << g;
-            // Sized by the threads that found them: as sized one by one afterwards.
+            // Sized and given coordinates by the threads that found them: as one by one afterwards.
             LightingWorkspace sized;
             gather_face_groups(sized, prepared.voxels, c.doc, threads, true);
             ASSERT_EQ(sized.groups.size(), expected.size());
             for (size_t g = 0; g < expected.size(); ++g) {
                 LightmapGroup& a = sized.groups[g];
                 LightmapGroup& b = ws.groups[g];
+                std::vector<std::vector<float>> coords;
+                auto takeCoords = [&] {
+                    coords.emplace_back();
+                    for (const Face* f : b.faces)
+                        for (const TexPair& st : f->lightmapCoords) coords.back().insert(coords.back().end(), {st.s, st.t});
+                };
+                takeCoords();
                 size_face_group(b);
+                set_group_coordinates(b);
+                takeCoords();
+                ASSERT_EQ(coords[0], coords[1]) << "group " << g;
                 ASSERT_EQ(a.faces, b.faces) << "group " << g;
                 ASSERT_EQ(std::tie(a.texelsWide, a.texelsHigh, a.uStep, a.vStep, a.width, a.height),
                           std::tie(b.texelsWide, b.texelsHigh, b.uStep, b.vStep, b.width, b.height))
