@@ -260,17 +260,18 @@ void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, Map
         for (size_t k = items.first[i]; k < items.first[i + 1]; ++k)
             floodSet(items.order[k], sets, index, candidates, visited, stacks[worker], sized, groups[worker]);
     });
-    // Every group in order of its first face.
-    std::vector<LightmapGroup*> byFirst(count, nullptr);
-    size_t made = 0;
-    for (auto& list : groups)
-        for (auto& [first, group] : list) {
-            byFirst[first] = &group;
-            ++made;
-        }
-    workspace.groups.reserve(workspace.groups.size() + made);
-    for (LightmapGroup* group : byFirst)
-        if (group) workspace.groups.push_back(std::move(*group));
+    // Every group in order of its first face: numbered by a pass over the faces, then each worker's
+    // groups moved to their places side by side.
+    std::vector<uint32_t> numberAt(count, kUnlisted);
+    for (const auto& list : groups)
+        for (const auto& found : list) numberAt[found.first] = 0;
+    size_t number = workspace.groups.size();
+    for (uint32_t& n : numberAt)
+        if (n != kUnlisted) n = static_cast<uint32_t>(number++);
+    workspace.groups.resize(number);
+    parallel_items(threads, workers, [&](size_t worker, unsigned) {
+        for (auto& [first, group] : groups[worker]) workspace.groups[numberAt[first]] = std::move(group);
+    });
 }
 
 void size_face_group(LightmapGroup& group) {
