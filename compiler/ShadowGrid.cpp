@@ -23,7 +23,7 @@ public:
     }
 
 private:
-    static constexpr unsigned kBits = 6;
+    static constexpr unsigned kBits = 5;
     static constexpr uint32_t kNone = 0xFFFFFFFFu;  // no record starts there
     uint32_t slots_[1u << kBits];
 };

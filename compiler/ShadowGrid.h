@@ -11,7 +11,7 @@
 // because a face's test does not depend on the cell it is listed in.
 //
 // Answers are bound by memory: in no particular order of segments, each face's record is a fetch
-// from memory. So whether a face was tested is kept in a few hundred bytes of the caller's stack,
+// from memory. So whether a face was tested is kept in a small table on the caller's stack,
 // not in a mark per face, and a cell's records are all asked for before the first is tested, so
 // that the fetches overlap instead of waiting one behind the other.
 //
