@@ -1,11 +1,15 @@
 // Whole compiles of a real-sized lit map (3,500 world brushes, 300 point lights, detail brushes,
 // doors) and of the generated 4,000 and 16,000-brush maps with a lamp per room, on one core and on
 // all of them. The counters are the stage times taken from the "@ ms" stamps of the progress lines
-// (each stage from its first line to the next stage's), so one run shows where the time goes.
+// (each stage from its first line to the next stage's), so one run shows where the time goes; "copy"
+// and "destroy" are the job's constructor and destructor, and "unstamped" what run() spends outside
+// the stages listed. Reading the lines afterwards is not timed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include <sys/resource.h>
@@ -81,18 +85,37 @@ void BM_Compile(benchmark::State& state) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::map<std::string, double> totals;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     for (auto _ : state) {
         std::vector<std::string> lines;
         CompileJobOptions options;
         options.levPath = (dir / "level.lev").string();
         options.threads = threads;
         options.progress = [&](const std::string& line) { lines.push_back(line); };
-        CompileJob job(doc, std::move(options));
-        if (!job.run()) state.SkipWithError("the LEV was not written");
+        const Clock::time_point start = Clock::now();
+        auto job = std::make_unique<CompileJob>(doc, std::move(options));
+        const Clock::time_point made = Clock::now();
+        if (!job->run()) state.SkipWithError("the LEV was not written");
+        const Clock::time_point ran = Clock::now();
+        job.reset();
+        const Clock::time_point freed = Clock::now();
+        state.PauseTiming();
+        totals["copy"] += ms(start, made);
+        totals["destroy"] += ms(ran, freed);
         std::map<std::string, long long> at;
         for (const std::string& line : lines) at.emplace(line.substr(0, line.rfind(" @ ")), stampOf(line));
+        double stamped = 0.0;
         for (const Stage& s : kStages)
-            if (at.count(s.from) && at.count(s.to)) totals[s.name] += static_cast<double>(at[s.to] - at[s.from]);
+            if (at.count(s.from) && at.count(s.to)) {
+                const double stage = static_cast<double>(at[s.to] - at[s.from]);
+                totals[s.name] += stage;
+                stamped += stage;
+            }
+        totals["unstamped"] += ms(made, ran) - stamped;
+        state.ResumeTiming();
     }
     std::filesystem::current_path(previous);
     for (const auto& [name, ms] : totals)

@@ -47,6 +47,29 @@ void BM_BuildWideRayGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWideRayGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The grid of the real-sized lit map (3,500 world brushes after CSG) on {threads}: filling it is
+// the ray grid stage of a compile.
+void BM_BuildRayGrid(benchmark::State& state) {
+    static const MapDocument doc = [] {
+        MapDocument d = testmap::rooms(3500, 23, true);
+        mark_world_brushes(d);
+        run_csg(d, 8);
+        number_faces(d);
+        return d;
+    }();
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    size_t entries = 0;
+    for (auto _ : state) {
+        RayGrid grid;
+        CompileLog log;
+        build_ray_grid(grid, kRayGridMargin, kRayGridCellSize, doc, log, threads);
+        entries = grid.cells.entryCount();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_BuildRayGrid)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_SegmentClear(benchmark::State& state) {
     MapDocument doc = testmap::rooms(4000, 22);
     mark_world_brushes(doc);

@@ -2,6 +2,7 @@
 // move, and what recording adds to an edit.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 #include "edit_pick_map.h"
@@ -90,6 +91,37 @@ void BM_MoveRecorded(benchmark::State& state) {
     state.SetLabel(recorded ? "recorded" : "direct");
 }
 BENCHMARK(BM_MoveRecorded)->ArgsProduct({{0, 1}, {1000, 1}})->Unit(benchmark::kMicrosecond);
+
+// What recording adds to a move of `range(0)` selected brushes, with batches of direct and of
+// recorded moves taking turns in one loop: load on a shared machine then falls on both alike,
+// while each batch still runs long enough to leave the caches as its own kind of move does.
+void BM_MoveRecordingCost(benchmark::State& state) {
+    MapDocument doc = scatteredMap(static_cast<int>(state.range(0)));
+    Selection selection(doc);
+    Editor editor(doc, selection);
+    editor.history.setLimits(16, History::kMaxBytes);
+    const int batch = state.range(0) > 1 ? 4 : 200;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration direct{}, recorded{};
+    float step = 8.0f;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i, step = -step) moveSelection(selection, {step, 0, 0});
+        const auto middle = Clock::now();
+        for (int i = 0; i < batch; ++i, step = -step)
+            editor.transaction("Tasima", [&] { moveSelection(selection, {step, 0, 0}); });
+        const auto end = Clock::now();
+        direct += middle - start;
+        recorded += end - middle;
+    }
+    const double moves = static_cast<double>(state.iterations()) * batch;
+    const double directUs = std::chrono::duration<double, std::micro>(direct).count() / moves;
+    const double recordedUs = std::chrono::duration<double, std::micro>(recorded).count() / moves;
+    state.counters["direct_us"] = directUs;
+    state.counters["recorded_us"] = recordedUs;
+    state.counters["added_pct"] = directUs > 0 ? (recordedUs / directUs - 1) * 100 : 0;
+}
+BENCHMARK(BM_MoveRecordingCost)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One move of a drag of `range(0)` selected brushes: the press state put back, then the move
 // applied to it, as on every mouse move between press and release.

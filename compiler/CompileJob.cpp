@@ -28,6 +28,7 @@ std::vector<std::string> lev_part_order(const CompileOutputPaths& p) {
 
 CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
     : levPath_(std::move(options.levPath)),
+      keepCopy_(options.keepCompiledDocument),
       context_(std::make_unique<CompileContext>(std::move(options.progress), std::move(options.error))) {
     context_->document.appendAll(source);
     unsigned cores = std::thread::hardware_concurrency();
@@ -40,11 +41,14 @@ namespace {
 constexpr size_t kBrushesFreedPerRun = 64;
 }
 
-CompileJob::~CompileJob() {
+CompileJob::~CompileJob() { freeCopy(); }
+
+void CompileJob::freeCopy() {
     // The compile copy holds a few small blocks per face, many of them made on the worker threads;
     // freed on all threads they take a fraction of the time.
     for (Entity& e : context_->document.entities)
         parallel_runs(context_->threads, e.brushes.size(), kBrushesFreedPerRun, [&](size_t i) { e.brushes[i].destroy(); });
+    context_->document.entities.clear();
 }
 
 namespace {
@@ -121,15 +125,18 @@ bool CompileJob::run() {
     }
     if (c.fatal) log_error(log, "Derleme durduruldu: bellek yetmedi, LEV dosyasi yazilmadi: %s", levPath_.c_str());
 
-    // With more than one thread the LEV is joined while the grids and the lighting are freed: the
-    // join reads only the parts.
+    // With more than one thread the LEV is joined while the grids, the lighting and the compile
+    // copy are freed, the copy on threads of its own: the join reads only the parts, and the frees
+    // read nothing of the copy.
     auto joinLev = [&] { return c.parts.join(levPath_, parts, log); };
     std::future<bool> joining;
-    if (!c.fatal && c.threads > 1) {
+    std::future<void> freeing;
+    if (c.threads > 1) {
         try {
-            joining = std::async(std::launch::async, joinLev);
+            if (!c.fatal) joining = std::async(std::launch::async, joinLev);
+            if (!keepCopy_) freeing = std::async(std::launch::async, [this] { freeCopy(); });
         } catch (const std::system_error&) {
-            // No thread to spare: joined below, after the frees.
+            // No thread to spare: done below, after the frees.
         }
     }
     log_progress(log, "Free PRT");
@@ -141,6 +148,10 @@ bool CompileJob::run() {
     log_progress(log, "Free MAT");
     free_materials(c);
     log_progress(log, "Done Free");
+    if (freeing.valid())
+        freeing.get();
+    else if (!keepCopy_)
+        freeCopy();
 
     const bool written = !c.fatal && (joining.valid() ? joining.get() : joinLev());
     c.parts.clear();

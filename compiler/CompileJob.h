@@ -46,6 +46,9 @@ struct CompileJobOptions {
     CompileLog::Sink progress;  // receives every log_progress line ("%s @ %d")
     CompileLog::Sink error;     // receives every log_error line
     unsigned threads = 0;       // 0: all cores
+    // The compile copy is freed by run() while the LEV is being joined, unless it is kept for
+    // compiledDocument().
+    bool keepCompiledDocument = false;
     std::function<void()> openVisWindow, closeVisWindow;
 };
 
@@ -61,10 +64,13 @@ public:
 
     // True when the LEV file was written. The last progress line is always "Done LEV".
     bool run();
-    // The compile copy as the stages left it.
+    // The compile copy as the stages left it (empty after run() unless the options keep it).
     const MapDocument& compiledDocument() const { return context_->document; }
 
 private:
+    void freeCopy();
+
     std::string levPath_;
+    bool keepCopy_ = false;
     std::unique_ptr<CompileContext> context_;
 };

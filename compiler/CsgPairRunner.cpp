@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "compiler/LightingParallel.h"
@@ -11,20 +10,22 @@ namespace {
 constexpr uint32_t kNone = UINT32_MAX;
 
 // The pairs whose waits are over, taken in no particular order. Idle workers look at the count
-// before they take the lock, so waiting costs the busy ones nothing.
+// before they take the lock, so waiting costs the busy ones nothing. The lock is held for a push or
+// a pop only, so it spins rather than sleeps: a sleeping lock cost a system call on most hand-overs.
 class ReadyPairs {
 public:
+    explicit ReadyPairs(size_t capacity) { pairs_.reserve(capacity); }
     void push(uint32_t pair) { push(&pair, &pair + 1); }
     template <typename It>
     void push(It first, It last) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Hold hold(lock_);
         pairs_.insert(pairs_.end(), first, last);
         size_.store(pairs_.size(), std::memory_order_release);
     }
     bool empty() const { return size_.load(std::memory_order_relaxed) == 0; }
     uint32_t pop() {
         if (size_.load(std::memory_order_acquire) == 0) return kNone;
-        std::lock_guard<std::mutex> lock(mutex_);
+        Hold hold(lock_);
         if (pairs_.empty()) return kNone;
         uint32_t pair = pairs_.back();
         pairs_.pop_back();
@@ -33,8 +34,19 @@ public:
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<uint32_t> pairs_;
+    struct Hold {
+        explicit Hold(std::atomic<bool>& lock) : lock_(lock) {
+            for (int spin = 0; lock_.exchange(true, std::memory_order_acquire); ++spin) {
+                while (lock_.load(std::memory_order_relaxed))
+                    if (++spin > kSpinsBeforeYield) std::this_thread::yield();
+            }
+        }
+        ~Hold() { lock_.store(false, std::memory_order_release); }
+        std::atomic<bool>& lock_;
+    };
+    static constexpr int kSpinsBeforeYield = 128;
+    std::atomic<bool> lock_{false};
+    std::vector<uint32_t> pairs_;  // never grows past its first room: every pair is in it at most once
     std::atomic<size_t> size_{0};
 };
 }  // namespace
@@ -50,7 +62,7 @@ void run_pairs_in_order(const std::vector<BrushPair>& pairs, size_t brushes, uns
     std::vector<uint32_t> next(2 * count, kNone);
     std::unique_ptr<std::atomic<uint8_t>[]> waits(new std::atomic<uint8_t>[count]);
     std::vector<uint32_t> last(brushes, kNone);
-    ReadyPairs ready;
+    ReadyPairs ready(count);
     for (uint32_t k = 0; k < count; ++k) {
         const BrushPair& p = pairs[k];
         uint8_t wait = 0;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "compiler/CsgIndex.h"
@@ -400,15 +404,38 @@ FaceBoxes boxesOf(const Brush& b) {
     return boxes;
 }
 
-// Step 3 on one pair, with the point boxes of both brushes' faces kept up to date.
+// The box grown to take in another, or nothing when a coordinate of that one is not a number (such a
+// box is near every other, which the box around it would not show) or infinities of both signs meet.
+std::optional<Bounds> grownBy(Bounds all, const Bounds& b) {
+    if (std::isnan(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return std::nullopt;
+    all.add(b);
+    return all;
+}
+
+// The box around boxes, or nothing as above.
+std::optional<Bounds> boxAround(const FaceBoxes& boxes) {
+    std::optional<Bounds> all = Bounds();
+    for (size_t i = 0; i < boxes.size() && all; ++i) all = grownBy(*all, boxes[i]);
+    return all;
+}
+
+// Step 3 on one pair, with the point boxes of both brushes' faces kept up to date. A face of X far
+// from the box around Y's faces is far from each of them, and nothing changes for it: a brush met by
+// hundreds of neighbours tests each face once per pair rather than against every face of Y. The box
+// around Y's faces takes in each of their boxes that changes, so it stays around them all.
 void fixPair(std::vector<Brush>& brushes, size_t xi, size_t yi, FaceBoxes& xBox, FaceBoxes& yBox) {
     std::vector<Face>& xf = brushes[xi].faces;
     std::vector<Face>& yf = brushes[yi].faces;
+    std::optional<Bounds> yAll = xi == yi ? std::nullopt : boxAround(yBox);
     for (size_t fi = 0; fi < xf.size(); ++fi) {
+        if (yAll && !boxesNear(xBox[fi], *yAll)) continue;
         for (size_t gi = (xi == yi ? fi + 1 : 0); gi < yf.size(); ++gi) {
             if (!boxesNear(xBox[fi], yBox[gi])) continue;
             if (addJunctionPoints(xf[fi], xBox[fi], yf[gi])) xBox[fi] = pointBox(xf[fi]);
-            if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) yBox[gi] = pointBox(yf[gi]);
+            if (addJunctionPoints(yf[gi], yBox[gi], xf[fi])) {
+                yBox[gi] = pointBox(yf[gi]);
+                if (yAll) yAll = grownBy(*yAll, yBox[gi]);
+            }
         }
     }
 }
@@ -470,16 +497,20 @@ std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigne
     return pairs;
 }
 
+// Step 2 on one pair, with the clean-up of both brushes.
+void removePair(std::vector<Brush>& brushes, size_t x, size_t y, CleanFacesOnce& cleaner, unsigned worker) {
+    if (removeCoveredFaces(brushes, x, y)) {
+        cleaner.touched(x);
+        cleaner.touched(y);
+    }
+    cleaner.clean(brushes[x], x, worker);
+    cleaner.clean(brushes[y], y, worker);
+}
+
 void removeBackToBack(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
     CleanFacesOnce cleaner(brushes.size(), std::max(threads, 1u));
     run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned worker) {
-        const size_t x = pairs[k].x, y = pairs[k].y;
-        if (removeCoveredFaces(brushes, x, y)) {
-            cleaner.touched(x);
-            cleaner.touched(y);
-        }
-        cleaner.clean(brushes[x], x, worker);
-        cleaner.clean(brushes[y], y, worker);
+        removePair(brushes, pairs[k].x, pairs[k].y, cleaner, worker);
     });
 }
 
@@ -490,6 +521,40 @@ void fixTJunctions(std::vector<Brush>& brushes, const std::vector<BrushPair>& pa
     run_pairs_in_order(pairs, brushes.size(), threads, [&](size_t k, unsigned) {
         const size_t x = pairs[k].x, y = pairs[k].y;
         fixPair(brushes, x, y, boxes[x], boxes[y]);
+    });
+}
+
+// Steps 2 and 3 as one list of pairs, step 2's then step 3's: a brush's pairs of step 3 start as
+// soon as its own pairs of step 2 ended, rather than when every pair of step 2 ended. Face boxes
+// are made at a brush's first pair of step 3, when step 2 is done with it.
+void removeThenFix(std::vector<Brush>& brushes, const std::vector<BrushPair>& pairs, unsigned threads) {
+    if (threads <= 1) {
+        removeBackToBack(brushes, pairs, threads);
+        fixTJunctions(brushes, pairs, threads);
+        return;
+    }
+    std::vector<BrushPair> both;
+    both.reserve(2 * pairs.size());
+    both.insert(both.end(), pairs.begin(), pairs.end());
+    both.insert(both.end(), pairs.begin(), pairs.end());
+    CleanFacesOnce cleaner(brushes.size(), threads);
+    std::vector<FaceBoxes> boxes(brushes.size());
+    std::vector<uint8_t> boxed(brushes.size(), 0);  // by brush: written only by the pair holding it
+    auto boxesFor = [&](size_t brush) -> FaceBoxes& {
+        if (!boxed[brush]) {
+            boxes[brush] = boxesOf(brushes[brush]);
+            boxed[brush] = 1;
+        }
+        return boxes[brush];
+    };
+    run_pairs_in_order(both, brushes.size(), threads, [&](size_t k, unsigned worker) {
+        const size_t x = both[k].x, y = both[k].y;
+        if (k < pairs.size()) {
+            removePair(brushes, x, y, cleaner, worker);
+        } else {
+            FaceBoxes& xBox = boxesFor(x);
+            fixPair(brushes, x, y, xBox, boxesFor(y));
+        }
     });
 }
 }  // namespace
@@ -554,6 +619,13 @@ public:
         });
     }
 
+    // Every fragment worked out, those of the cutter that takes each brush.
+    size_t fragmentCount() const {
+        size_t count = 0;
+        for (const std::vector<Cut>& list : cuts_)
+            if (!list.empty()) count += list.back().fragments.size();
+        return count;
+    }
     // The worked-out pair of two unchanged brushes, or null.
     Cut* find(uint32_t cutter, uint32_t target) {
         if (target >= cuts_.size()) return nullptr;
@@ -575,6 +647,67 @@ private:
 };
 }  // namespace
 
+namespace {
+// Brushes the scan removes, given back to the allocator on another thread while the scan goes on:
+// freeing a brush's many face arrays costs about as much as the rest of the scan. With one thread
+// each brush is freed where it is removed.
+class BrushReaper {
+public:
+    explicit BrushReaper(bool inBackground) : background_(inBackground) {}
+
+    void drop(Brush& brush) {
+        if (background_) batch_.push_back(std::move(brush));
+        brush.destroy();
+    }
+    // Hands over what was dropped since the last hand-over, once there is enough to be worth a wake-up.
+    void flush(size_t atLeast = kBatch) {
+        if (batch_.empty() || batch_.size() < atLeast) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_.empty()) waiting_.swap(batch_);
+            else std::move(batch_.begin(), batch_.end(), std::back_inserter(waiting_));
+        }
+        batch_.clear();
+        wake_.notify_one();
+    }
+    // Runs while unwinding too, so it never throws: what cannot be handed over is freed here.
+    void finish() noexcept {
+        try {
+            flush(1);
+        } catch (...) {
+            batch_.clear();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+    }
+    // Frees what is handed over until finish() was called and all is freed.
+    void reap() {
+        std::vector<Brush> freeing;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return finished_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;
+            freeing.swap(waiting_);
+            lock.unlock();
+            freeing.clear();
+            lock.lock();
+        }
+    }
+
+private:
+    static constexpr size_t kBatch = 256;
+    const bool background_;
+    std::vector<Brush> batch_;  // the scan's own
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Brush> waiting_;
+    bool finished_ = false;
+};
+}  // namespace
+
 void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
     CsgIndex index(CsgIndex::cellSizeFor(brushes));
     std::vector<uint32_t> idAt(brushes.size());
@@ -587,43 +720,61 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
         else index.insert(i, brushes[i].bounds);
     }
     std::unique_ptr<CutsAhead> ahead = threads > 1 ? std::make_unique<CutsAhead>(brushes, index, threads) : nullptr;
-    std::vector<uint32_t> found;
-    std::vector<size_t> later;
-    for (size_t i = 0; i < brushes.size(); ++i) {
-        if (!brushes[i].cutter) continue;
-        // Only later brushes change in this loop and fragments are appended after it, so A stays
-        // where it is and needs no copy.
-        const Brush& a = brushes[i];
-        const size_t end = brushes.size();
-        index.query(a.bounds, 0.0f, found);
-        later.clear();
-        for (uint32_t id : found)
-            if (indexOf[id] > i && indexOf[id] < end) later.push_back(indexOf[id]);
-        std::sort(later.begin(), later.end());
-        std::vector<Brush> fragments;
-        for (size_t j : later) {
-            CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
-            if (cut) {
-                if (!cut->taken) continue;
-                for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
-                brushes[j].destroy();
-                ahead->drop(idAt[j]);
-            } else {
-                if (!csg_subtract_candidate(a, brushes[j])) continue;
-                csg_subtract(a, brushes[j], fragments);
+    // Room for the fragments worked out ahead: growing the list moved every brush, several times.
+    if (ahead) brushes.reserve(brushes.size() + ahead->fragmentCount() + brushes.size() / 8);
+    BrushReaper reaper(threads > 1);
+    auto scan = [&] {
+        std::vector<uint32_t> found;
+        std::vector<size_t> later;
+        for (size_t i = 0; i < brushes.size(); ++i) {
+            if (!brushes[i].cutter) continue;
+            // Only later brushes change in this loop and fragments are appended after it, so A stays
+            // where it is and needs no copy.
+            const Brush& a = brushes[i];
+            const size_t end = brushes.size();
+            index.query(a.bounds, 0.0f, found);
+            later.clear();
+            for (uint32_t id : found)
+                if (indexOf[id] > i && indexOf[id] < end) later.push_back(indexOf[id]);
+            std::sort(later.begin(), later.end());
+            std::vector<Brush> fragments;
+            for (size_t j : later) {
+                CutsAhead::Cut* cut = ahead ? ahead->find(idAt[i], idAt[j]) : nullptr;
+                if (cut) {
+                    if (!cut->taken) continue;
+                    for (Brush& f : cut->fragments) fragments.push_back(std::move(f));
+                    ahead->drop(idAt[j]);
+                } else {
+                    if (!csg_subtract_candidate(a, brushes[j])) continue;
+                    piecesOutsideBrush(a, brushes[j], fragments);
+                }
+                reaper.drop(brushes[j]);
+                index.remove(idAt[j]);
+                empty.insert(j);
             }
-            index.remove(idAt[j]);
-            empty.insert(j);
+            reaper.flush();
+            for (Brush& f : fragments) {
+                uint32_t id = static_cast<uint32_t>(indexOf.size());
+                indexOf.push_back(brushes.size());
+                idAt.push_back(id);
+                index.insert(id, f.bounds);
+                brushes.push_back(std::move(f));
+            }
+            removeEmptyBrushes(brushes, empty, idAt, indexOf);
         }
-        for (Brush& f : fragments) {
-            uint32_t id = static_cast<uint32_t>(indexOf.size());
-            indexOf.push_back(brushes.size());
-            idAt.push_back(id);
-            index.insert(id, f.bounds);
-            brushes.push_back(std::move(f));
+    };
+    // The scan first, the freeing beside it; on one thread the freeing finds nothing to do.
+    parallel_items(threads > 1 ? 2u : 1u, 2, [&](size_t item, unsigned) {
+        if (item == 1) {
+            reaper.reap();
+            return;
         }
-        removeEmptyBrushes(brushes, empty, idAt, indexOf);
-    }
+        struct Finish {
+            BrushReaper& reaper;
+            ~Finish() { reaper.finish(); }
+        } finish{reaper};
+        scan();
+    });
 }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
@@ -638,8 +789,6 @@ bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
     csg_subtract_brushes(world, threads);
-    const std::vector<BrushPair> pairs = neighbourPairs(world, threads);
-    removeBackToBack(world, pairs, threads);
-    fixTJunctions(world, pairs, threads);
+    removeThenFix(world, neighbourPairs(world, threads), threads);
     return true;
 }

@@ -67,34 +67,43 @@ size_t for_each_face_cell(const GridShape& shape, const Face& face, float grow, 
 
 FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces, float grow, int extraHigh,
                          CellFaceLists& cells, unsigned threads) {
-    constexpr uint32_t kNotRegistered = 0xFFFFFFFFu;
-    // Runs of faces side by side, each with its own (cell, face) pairs, entered in face order.
+    // Runs of faces side by side, each with its own (cell, face) pairs, entered in face order. The
+    // pairs name faces by position until the faces that reach the grid are registered, in order.
     constexpr size_t kFacesPerRun = 64;
-    std::vector<uint32_t> ids(faces.size(), kNotRegistered);
-    parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
-        int lo[3], hi[3];
-        if (shape.cellRange(faces[i]->bounds, grow, extraHigh, lo, hi)) ids[i] = 0;
-    });
-    for (size_t i = 0; i < faces.size(); ++i)
-        if (ids[i] != kNotRegistered) ids[i] = cells.addFace(faces[i]);
     struct Run {
         std::vector<CellFaceLists::Entry> pairs;
         size_t tests = 0;
     };
     std::vector<Run> runs((faces.size() + kFacesPerRun - 1) / kFacesPerRun);
+    std::vector<uint8_t> reaches(faces.size(), 0);
     FacesEntered result;
     result.entered.assign(faces.size(), 0);
-    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+    // Each worker gathers a run's pairs in a buffer of its own that keeps its size from run to run;
+    // the run then keeps an exact copy. Growing a fresh list per run cost more than the copy.
+    struct alignas(64) Gathered {
+        std::vector<CellFaceLists::Entry> pairs;
+    };
+    std::vector<Gathered> gathered(std::max(threads, 1u));
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned worker) {
         Run& run = runs[r];
+        std::vector<CellFaceLists::Entry>& pairs = gathered[worker].pairs;
+        pairs.clear();
         const size_t end = std::min(faces.size(), (r + 1) * kFacesPerRun);
         for (size_t i = r * kFacesPerRun; i < end; ++i) {
-            if (ids[i] == kNotRegistered) continue;
+            int lo[3], hi[3];
+            if (!shape.cellRange(faces[i]->bounds, grow, extraHigh, lo, hi)) continue;
+            reaches[i] = 1;
             run.tests += for_each_face_cell(shape, *faces[i], grow, extraHigh, [&](int x, int y, int z) {
-                run.pairs.push_back({static_cast<uint32_t>(shape.storageIndex(x, y, z)), ids[i]});
+                pairs.push_back({static_cast<uint32_t>(shape.storageIndex(x, y, z)), static_cast<uint32_t>(i)});
                 result.entered[i] = 1;
             });
         }
+        run.pairs.assign(pairs.begin(), pairs.end());
     });
+    gathered.clear();
+    std::vector<uint32_t> ids(faces.size(), 0);
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (reaches[i]) ids[i] = cells.addFace(faces[i]);
     // Each run's pairs go to their place among all entries, side by side.
     std::vector<size_t> offset(runs.size() + 1, 0);
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -103,7 +112,8 @@ FacesEntered enter_faces(const GridShape& shape, const std::vector<Face*>& faces
     }
     CellFaceLists::Entry* room = cells.addRoom(offset.back());
     parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
-        std::copy(runs[r].pairs.begin(), runs[r].pairs.end(), room + offset[r]);
+        CellFaceLists::Entry* to = room + offset[r];
+        for (const CellFaceLists::Entry& p : runs[r].pairs) *to++ = {p.cell, ids[p.face]};
         runs[r] = Run();
     });
     return result;

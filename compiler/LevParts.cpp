@@ -9,6 +9,8 @@
 
 namespace {
 constexpr size_t kCopyBlock = size_t{4} << 20;  // streamed parts are copied 4 MB at a time
+// Part files written side by side: the last two parts of a compile, and the LEV, go out together.
+constexpr int kWriters = 3;
 }
 
 StreamedFile::StreamedFile(std::string path) : path_(std::move(path)) {
@@ -68,18 +70,19 @@ LevParts::~LevParts() {
         stopping_ = true;
     }
     changed_.notify_all();
-    if (writer_.joinable()) writer_.join();
+    for (std::thread& writer : writers_) writer.join();
 }
 
 void LevParts::writeInBackground() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (background_) return;
     try {
-        writer_ = std::thread([this] { writeQueued(); });
-        background_ = true;
+        for (int w = 0; w < kWriters; ++w) writers_.emplace_back([this] { writeQueued(); });
     } catch (const std::system_error&) {
-        // No thread to spare: the saves stay in the caller's thread.
+        // Fewer threads to spare: those started take every write, and with none the saves stay in
+        // the caller's thread.
     }
+    background_ = !writers_.empty();
 }
 
 bool LevParts::save(const std::string& path, std::string bytes) {
@@ -89,21 +92,18 @@ bool LevParts::save(const std::string& path, std::string bytes) {
 }
 
 bool LevParts::finish(Write& write) {
-    for (const std::string& piece : write.pieces)
+    for (const std::string& piece : *write.pieces)
         if (!write.file->write(piece)) return false;
     return write.file->commit();
 }
 
-void LevParts::keep(Write& write) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    held_[write.path] = std::move(write.pieces);
-}
-
 bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
-    Write write{path, std::make_unique<StreamedFile>(path), std::move(pieces)};
+    Write write{path, std::make_unique<StreamedFile>(path),
+                std::make_shared<const std::vector<std::string>>(std::move(pieces))};
     if (!write.file->isOpen()) return false;
     std::unique_lock<std::mutex> lock(mutex_);
     if (background_) {
+        held_[path] = write.pieces;
         queue_.push_back(std::move(write));
         ++writing_;
         lock.unlock();
@@ -112,7 +112,8 @@ bool LevParts::save(const std::string& path, std::vector<std::string> pieces) {
     }
     lock.unlock();
     if (!finish(write)) return false;
-    keep(write);
+    lock.lock();
+    held_[path] = std::move(write.pieces);
     return true;
 }
 
@@ -127,7 +128,10 @@ void LevParts::writeQueued() {
         const bool ok = finish(write);
         write.file.reset();  // a file not committed is removed here
         lock.lock();
-        if (ok) held_[write.path] = std::move(write.pieces);
+        if (!ok) {
+            auto held = held_.find(write.path);
+            if (held != held_.end() && held->second == write.pieces) held_.erase(held);
+        }
         --writing_;
         changed_.notify_all();
     }
@@ -167,24 +171,45 @@ bool copyFile(const std::string& path, StreamedFile& out) {
 }
 }  // namespace
 
-bool LevParts::join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log) {
-    waitForWrites();
+std::vector<LevParts::Source> LevParts::sources(const std::vector<std::string>& order) {
     std::lock_guard<std::mutex> lock(mutex_);
-    StreamedFile lev(levPath);
-    bool ok = lev.isOpen();
-    for (const std::string& part : order) {
-        if (!ok) break;
-        auto held = held_.find(part);
-        if (held != held_.end()) {
-            for (const std::string& piece : held->second) ok = ok && lev.write(piece);
-        } else if (streamed_.count(part)) {
-            // A streamed part that cannot be read back leaves the LEV unwritten rather than short.
-            ok = copyFile(part, lev);
-        } else {
-            log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", part.c_str());
-        }
+    std::vector<Source> from(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto held = held_.find(order[i]);
+        if (held != held_.end())
+            from[i].pieces = held->second;
+        else
+            from[i].streamed = streamed_.count(order[i]) > 0;
     }
-    if (ok && lev.commit()) return true;
+    return from;
+}
+
+bool LevParts::join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log) {
+    // The LEV is written while the part files still being written go on; a part whose file then
+    // fails must be left out of the LEV too, which is then written again without it.
+    std::vector<Source> from = sources(order);
+    std::unique_ptr<StreamedFile> lev;
+    bool ok = false;
+    for (;;) {
+        lev.reset();  // an earlier attempt's temporary file goes before the next takes its name
+        lev = std::make_unique<StreamedFile>(levPath);
+        ok = lev->isOpen();
+        for (size_t i = 0; i < order.size() && ok; ++i) {
+            if (from[i].pieces) {
+                for (const std::string& piece : *from[i].pieces) ok = ok && lev->write(piece);
+            } else if (from[i].streamed) {
+                // A streamed part that cannot be read back leaves the LEV unwritten rather than short.
+                ok = copyFile(order[i], *lev);
+            }
+        }
+        waitForWrites();
+        std::vector<Source> now = sources(order);
+        if (!ok || now == from) break;
+        from = std::move(now);
+    }
+    for (size_t i = 0; i < order.size() && ok; ++i)
+        if (!from[i].pieces && !from[i].streamed) log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", order[i].c_str());
+    if (ok && lev->commit()) return true;
     log_error(log, "LEV dosyasi olusturulamadi: %s", levPath.c_str());
     return false;
 }

@@ -35,8 +35,9 @@ private:
 // The part files of one compile. A part saved here goes to its file and its bytes stay in memory
 // for the LEV; a part its writer streams to disk (the light grid can be hundreds of MB) is only
 // named here, and the join copies it from its file in blocks. Parts may be saved from several
-// threads at once. Once written in the background, part files are written by a thread of their own
-// while the compile goes on; the join waits for them.
+// threads at once. Once written in the background, part files are written by a few threads of
+// their own while the compile goes on, and the LEV is joined from the bytes in memory while the
+// last parts are still going to their files.
 class LevParts {
 public:
     LevParts() = default;
@@ -64,21 +65,30 @@ public:
     bool join(const std::string& levPath, const std::vector<std::string>& order, CompileLog& log);
 
 private:
+    using Pieces = std::shared_ptr<const std::vector<std::string>>;
     struct Write {
         std::string path;
         std::unique_ptr<StreamedFile> file;
-        std::vector<std::string> pieces;
+        Pieces pieces;  // shared with the LEV's join, which may read them while they are written
+    };
+    // Where the LEV takes a part from: its pieces, its own file, or nowhere (both empty).
+    struct Source {
+        Pieces pieces;
+        bool streamed = false;
+        bool operator==(const Source&) const = default;
     };
     static bool finish(Write& write);
-    void keep(Write& write);
     void writeQueued();
     void waitForWrites();
+    std::vector<Source> sources(const std::vector<std::string>& order);
 
     std::mutex mutex_;
-    std::map<std::string, std::vector<std::string>> held_;  // the pieces of each part
+    // The pieces of each part: written, or being written in the background (a failed write takes
+    // its part out again).
+    std::map<std::string, Pieces> held_;
     std::set<std::string> streamed_;
-    // The background writer and its queue; `writing_` counts the writes queued and under way.
-    std::thread writer_;
+    // The background writers and their queue; `writing_` counts the writes queued and under way.
+    std::vector<std::thread> writers_;
     std::condition_variable changed_;
     std::deque<Write> queue_;
     size_t writing_ = 0;

@@ -48,10 +48,10 @@ LightReachTiles::LightReachTiles(const std::vector<Light>& lights, const LightGr
     }
 }
 
-std::vector<ColumnLight> LightReachTiles::columnLights(const std::vector<Light>& lights, const LightGrid& grid, int x,
-                                                       int y) const {
-    std::vector<ColumnLight> near;
-    if (tiles_.empty()) return near;
+void LightReachTiles::columnLights(const std::vector<Light>& lights, const LightGrid& grid, int x, int y,
+                                   std::vector<ColumnLight>& near) const {
+    near.clear();
+    if (tiles_.empty()) return;
     const double cx = grid.base.x + (x + 0.5) * grid.cellSize, cy = grid.base.y + (y + 0.5) * grid.cellSize;
     for (uint32_t i : tiles_[static_cast<size_t>(x / kTileColumns) * tilesY_ + y / kTileColumns]) {
         const Light& light = lights[i];
@@ -68,5 +68,4 @@ std::vector<ColumnLight> LightReachTiles::columnLights(const std::vector<Light>&
         if (cellSpan(light.position.z - up, light.position.z + up, grid.base.z, grid.cellSize, grid.nz, first, last))
             near.push_back({i, first, last});
     }
-    return near;
 }

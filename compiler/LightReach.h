@@ -14,8 +14,10 @@ struct ColumnLight {
 class LightReachTiles {
 public:
     LightReachTiles(const std::vector<Light>& lights, const LightGrid& grid);
-    // The lights that may reach some cell of column (x, y), in list order, with their z spans.
-    std::vector<ColumnLight> columnLights(const std::vector<Light>& lights, const LightGrid& grid, int x, int y) const;
+    // The lights that may reach some cell of column (x, y), in list order, with their z spans, into
+    // `near` (its old contents dropped; a caller asking for many columns keeps its room).
+    void columnLights(const std::vector<Light>& lights, const LightGrid& grid, int x, int y,
+                      std::vector<ColumnLight>& near) const;
 
 private:
     static constexpr int kTileColumns = 8;  // tiles of 8 x 8 columns

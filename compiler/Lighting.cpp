@@ -160,7 +160,8 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
         for (const Face* face : group.faces) spans[g].push_back(face_texel_span(group, *face));
     });
     const std::vector<RowItem> items = rowItems(workspace, 0);
-    parallel_items(threads, items.size(), [&](size_t i, unsigned) {
+    // Rows are tiny items: handed out 32 at a time.
+    parallel_runs(threads, items.size(), 32, [&](size_t i) {
         compute_mask_row(workspace.groups[items[i].group], static_cast<int>(items[i].row), &spans[items[i].group]);
     });
 }
@@ -344,13 +345,20 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
     std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
+    // Per worker: a column's lights and those of its cell, kept from column to column.
+    struct alignas(64) ColumnScratch {
+        std::vector<ColumnLight> near;
+        std::vector<uint32_t> candidates;
+    };
+    std::vector<ColumnScratch> scratch(memories.size());
     // Runs of neighbouring columns, so that a worker's remembered blockers meet the next column.
     parallel_items(threads, (columns + kColumnsPerItem - 1) / kColumnsPerItem, [&](size_t run, unsigned worker) {
+        std::vector<ColumnLight>& near = scratch[worker].near;
+        std::vector<uint32_t>& candidates = scratch[worker].candidates;
         for (size_t column = run * kColumnsPerItem; column < std::min(columns, (run + 1) * kColumnsPerItem); ++column) {
             const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
             const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
-            const std::vector<ColumnLight> near = tiles.columnLights(workspace.lights, grid, x, y);
-            std::vector<uint32_t> candidates;
+            tiles.columnLights(workspace.lights, grid, x, y, near);
             // Up one column and down the next: the next cell is always a neighbour.
             const bool down = column % 2 == 1;
             for (int k = 0; k < grid.nz; ++k) {

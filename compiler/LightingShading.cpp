@@ -14,20 +14,20 @@ constexpr float kRadiusSlack = 1.0001f;
 constexpr double kReachSlack = 1.0;
 constexpr float kFaceBoundsGrowth = 0.01f;  // above the point-in-face test's 0.001
 
-// Distance and unit direction from the light to the point; false beyond the light's radius. At
-// distance 0 the direction is undefined and left zero (`here` set).
-bool reach(const Light& light, const Vector3& position, float& d, Vector3& direction, bool& here) {
-    const Vector3 delta = position - light.position;
+// Distance and offset from the light to the point; false beyond the light's radius.
+[[gnu::always_inline]] inline bool reach(const Light& light, const Vector3& position, float& d, Vector3& delta) {
+    delta = position - light.position;
     // Most lights are far from most points: a squared test with room for rounding settles those
     // without a square root, and the exact test below decides the rest.
     const float squared = lengthSquared(delta), limit = light.radius * kRadiusSlack;
     if (squared > limit * limit) return false;
     d = std::sqrt(squared);
-    if (d > light.radius) return false;
-    here = d == 0.0f;
-    direction = here ? Vector3{} : delta / d;
-    return true;
+    return !(d > light.radius);
 }
+
+// The unit direction of that offset; at distance 0 there is none and it is left zero. Only the
+// callers that use it pay its divisions.
+Vector3 directionOf(const Vector3& delta, float d) { return d == 0.0f ? Vector3{} : delta / d; }
 
 float luma(const Light& light, float d, float cosine) {
     using namespace lighting;
@@ -105,9 +105,10 @@ Vector3 texelColour(const LightmapGroup& group, int groupNumber, const std::vect
         const Light* light = lights[slot];
         if (dot(group.origin - light->position, group.normal) > 0.0f) continue;
         float d;
-        Vector3 direction;
-        bool here;
-        if (!reach(*light, position, d, direction, here)) continue;
+        Vector3 delta;
+        if (!reach(*light, position, d, delta)) continue;
+        const bool here = d == 0.0f;
+        const Vector3 direction = directionOf(delta, d);
         float g;
         if (light->spot) {
             if (here) continue;
@@ -146,10 +147,11 @@ Vector3 surfaceColour(const std::vector<Light>& lights, const Vector3& position,
     for (size_t i = 0; i < lights.size(); ++i) {
         const Light& light = lights[i];
         float d;
-        Vector3 direction;
-        bool here;
-        if (!reach(light, position, d, direction, here)) continue;
+        Vector3 delta;
+        if (!reach(light, position, d, delta)) continue;
+        const bool here = d == 0.0f;
         if (here && light.spot) continue;
+        const Vector3 direction = directionOf(delta, d);
         const float s = light.spot ? dot(direction, light.spotDirection) : 1.0f;
         const float f = here ? 1.0f : s * -dot(direction, normal);
         if (!(f >= 0.0f)) continue;
@@ -188,13 +190,12 @@ Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> c
     for (uint32_t i : candidates) {
         const Light& light = lights[i];
         float d;
-        Vector3 direction;
-        bool here;
-        if (!reach(light, position, d, direction, here)) continue;
+        Vector3 delta;
+        if (!reach(light, position, d, delta)) continue;
         float g = 1.0f;
         if (light.spot) {
-            if (here) continue;
-            g = dot(direction, light.spotDirection);
+            if (d == 0.0f) continue;
+            g = dot(directionOf(delta, d), light.spotDirection);
             if (g < light.spotCos) continue;
         }
         ++shadowTests;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "compiler/LightingGeometry.h"
@@ -97,15 +98,16 @@ Candidates gatherCandidates(const FaceIndex& index, const VoxelGrid& grid, unsig
             runEnds[run].push_back(static_cast<uint32_t>(runFaces[run].size()));
         }
     });
+    std::vector<uint32_t> base(runs + 1, 0);
+    for (size_t run = 0; run < runs; ++run) base[run + 1] = base[run] + static_cast<uint32_t>(runFaces[run].size());
     Candidates c;
-    c.start.reserve(count + 1);
-    c.start.push_back(0);
-    for (size_t run = 0; run < runs; ++run) {
-        const uint32_t base = static_cast<uint32_t>(c.face.size());
-        for (uint32_t end : runEnds[run]) c.start.push_back(base + end);
-        c.face.insert(c.face.end(), runFaces[run].begin(), runFaces[run].end());
-    }
+    c.start.resize(count + 1);
+    c.face.resize(base[runs]);
     c.touches.assign(c.face.size(), 0);
+    parallel_items(threads, runs, [&](size_t run, unsigned) {
+        std::copy(runFaces[run].begin(), runFaces[run].end(), c.face.begin() + base[run]);
+        for (size_t k = 0; k < runEnds[run].size(); ++k) c.start[run * kRun + k + 1] = base[run] + runEnds[run][k];
+    });
     return c;
 }
 
@@ -116,14 +118,23 @@ bool touches(Candidates& c, const FaceIndex& index, uint32_t f, size_t pair) {
 
 // The faces that take a group, in sets joined by some candidate pair either way round. A flood
 // never leaves its set, and only floods within a set change what is visited in it, so each set can
-// be flooded on its own. With one thread, one set of them all.
-std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, const FaceIndex& index, unsigned threads) {
+// be flooded on its own. With one thread, one set of them all. Set s is faces [start[s],
+// start[s + 1]), in document order; the sets come in order of their first face.
+struct FaceSets {
+    std::vector<uint32_t> start{0};
+    std::vector<uint32_t> faces;
+    size_t count() const { return start.size() - 1; }
+    size_t size(size_t s) const { return start[s + 1] - start[s]; }
+};
+
+FaceSets candidateSets(const Candidates& c, const FaceIndex& index, unsigned threads) {
     const size_t count = index.faces.size();
+    FaceSets sets;
     if (threads <= 1) {
-        std::vector<std::vector<uint32_t>> all(1);
         for (size_t f = 0; f < count; ++f)
-            if (!index.detail[f]) all[0].push_back(static_cast<uint32_t>(f));
-        return all;
+            if (!index.detail[f]) sets.faces.push_back(static_cast<uint32_t>(f));
+        sets.start.push_back(static_cast<uint32_t>(sets.faces.size()));
+        return sets;
     }
     std::vector<uint32_t> parent(count);
     for (size_t i = 0; i < count; ++i) parent[i] = static_cast<uint32_t>(i);
@@ -136,28 +147,36 @@ std::vector<std::vector<uint32_t>> candidateSets(const Candidates& c, const Face
             const uint32_t a = root(static_cast<uint32_t>(f)), b = root(c.face[pair]);
             if (a != b) parent[std::max(a, b)] = std::min(a, b);
         }
-    // Sets in order of their first face, each listing its faces in document order.
-    std::vector<uint32_t> setOf(count, kUnlisted);
-    std::vector<std::vector<uint32_t>> sets;
+    // Each root's set numbered at its first face, counted, then filled in document order.
+    std::vector<uint32_t> setOfRoot(count, kUnlisted), setOfFace(count, kUnlisted);
+    std::vector<uint32_t> sizes;
     for (size_t f = 0; f < count; ++f) {
         if (index.detail[f]) continue;
-        uint32_t& s = setOf[root(static_cast<uint32_t>(f))];
+        uint32_t& s = setOfRoot[root(static_cast<uint32_t>(f))];
         if (s == kUnlisted) {
-            s = static_cast<uint32_t>(sets.size());
-            sets.emplace_back();
+            s = static_cast<uint32_t>(sizes.size());
+            sizes.push_back(0);
         }
-        sets[s].push_back(static_cast<uint32_t>(f));
+        setOfFace[f] = s;
+        ++sizes[s];
     }
+    sets.start.resize(sizes.size() + 1);
+    for (size_t s = 0; s < sizes.size(); ++s) sets.start[s + 1] = sets.start[s] + sizes[s];
+    sets.faces.resize(sets.start.back());
+    std::vector<uint32_t> filled(sets.start.begin(), sets.start.end() - 1);
+    for (size_t f = 0; f < count; ++f)
+        if (setOfFace[f] != kUnlisted) sets.faces[filled[setOfFace[f]]++] = static_cast<uint32_t>(f);
     return sets;
 }
 
 // The groups of one set: a start at each face not yet in a group, in document order, then depth
 // first with an explicit work list (a large floor would overflow a recursion), each frame a face
 // and the next of its candidates.
-void floodSet(const std::vector<uint32_t>& set, const FaceIndex& index, Candidates& c, std::vector<uint8_t>& visited,
-              std::vector<std::pair<uint32_t, LightmapGroup>>& out) {
-    std::vector<std::pair<uint32_t, size_t>> stack;
-    for (uint32_t first : set) {
+using FloodStack = std::vector<std::pair<uint32_t, size_t>>;
+void floodSet(const uint32_t* setBegin, const uint32_t* setEnd, const FaceIndex& index, Candidates& c,
+              std::vector<uint8_t>& visited, FloodStack& stack, std::vector<std::pair<uint32_t, LightmapGroup>>& out) {
+    for (const uint32_t* face = setBegin; face != setEnd; ++face) {
+        const uint32_t first = *face;
         if (visited[first]) continue;
         LightmapGroup group;
         visited[first] = 1;
@@ -195,16 +214,32 @@ void gather_face_groups(LightingWorkspace& workspace, const VoxelGrid& grid, Map
     Candidates candidates = gatherCandidates(index, grid, threads);
     for (size_t f = 0; f < count; ++f)
         if (index.detail[f]) index.faces[f]->lightmapNumber = -1;
-    const std::vector<std::vector<uint32_t>> sets = candidateSets(candidates, index, threads);
-    // Each set touches only its own faces' marks and candidate pairs.
+    const FaceSets sets = candidateSets(candidates, index, threads);
+    // Each set touches only its own faces' marks and candidate pairs; each worker keeps the groups
+    // it found.
     std::vector<uint8_t> visited(count, 0);
-    std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(sets.size());
-    parallel_items(threads, sets.size(),
-                   [&](size_t s, unsigned) { floodSet(sets[s], index, candidates, visited, groups[s]); });
+    const size_t workers = std::max(threads, 1u);
+    std::vector<std::vector<std::pair<uint32_t, LightmapGroup>>> groups(workers);
+    std::vector<FloodStack> stacks(workers);
+    // The largest sets first, so that the last one handed out is a small one.
+    std::vector<uint32_t> largestFirst(sets.count());
+    std::iota(largestFirst.begin(), largestFirst.end(), 0u);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](uint32_t a, uint32_t b) { return sets.size(a) > sets.size(b); });
+    parallel_items(threads, sets.count(), [&](size_t i, unsigned worker) {
+        const uint32_t s = largestFirst[i];
+        floodSet(sets.faces.data() + sets.start[s], sets.faces.data() + sets.start[s + 1], index, candidates, visited,
+                 stacks[worker], groups[worker]);
+    });
     // Every group in order of its first face.
     std::vector<LightmapGroup*> byFirst(count, nullptr);
+    size_t made = 0;
     for (auto& list : groups)
-        for (auto& [first, group] : list) byFirst[first] = &group;
+        for (auto& [first, group] : list) {
+            byFirst[first] = &group;
+            ++made;
+        }
+    workspace.groups.reserve(workspace.groups.size() + made);
     for (LightmapGroup* group : byFirst)
         if (group) workspace.groups.push_back(std::move(*group));
 }

@@ -70,10 +70,9 @@ void filter_lightmap(LightmapGroup& group) {
     }
 }
 
-void direct_blacks(LightingWorkspace& workspace, unsigned threads) {
-    // The scan of every texel is the cost; the merge itself stays in group order.
-    std::vector<uint8_t> black(workspace.groups.size());
-    parallel_items(threads, black.size(), [&](size_t g, unsigned) { black[g] = allBlack(workspace.groups[g]); });
+namespace {
+// The merge of the lightmaps found black (one flag per group), in group order.
+void mergeBlacks(LightingWorkspace& workspace, const std::vector<uint8_t>& black) {
     LightmapGroup* shared = nullptr;
     for (size_t g = 0; g < workspace.groups.size(); ++g) {
         LightmapGroup& group = workspace.groups[g];
@@ -98,6 +97,14 @@ void direct_blacks(LightingWorkspace& workspace, unsigned threads) {
         group.patches.clear();
         group.allocate(0, 0, 0);
     }
+}
+}  // namespace
+
+void direct_blacks(LightingWorkspace& workspace, unsigned threads) {
+    // The scan of every texel is the cost; the merge itself stays in group order.
+    std::vector<uint8_t> black(workspace.groups.size());
+    parallel_items(threads, black.size(), [&](size_t g, unsigned) { black[g] = allBlack(workspace.groups[g]); });
+    mergeBlacks(workspace, black);
 }
 
 void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
@@ -132,15 +139,23 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thr
         }
         if (y + h > nextShelf) nextShelf = y + h + 1;
         onPage.back().push_back({index, x, y});
-        log_progress(log, "Updating polys");
-        log_progress(log, "Updating patches");
-        log_progress(log, "done");
         if (w > 0) x += w + 1;
     }
 
     const int firstPage = static_cast<int>(workspace.pages.size());
     std::vector<std::unique_ptr<LightmapPage>> made(onPage.size());
-    parallel_items(threads, onPage.size(), [&](size_t p, unsigned) {
+    // The first item logs three lines per lightmap, many thousands on a large map, while the
+    // other threads fill the pages.
+    parallel_items(threads, onPage.size() + 1, [&](size_t item, unsigned) {
+        if (item == 0) {
+            for (size_t i = 0; i < order.size(); ++i) {
+                log_progress(log, "Updating polys");
+                log_progress(log, "Updating patches");
+                log_progress(log, "done");
+            }
+            return;
+        }
+        const size_t p = item - 1;
         // Filling a page red touches fresh memory, the larger part of the work.
         made[p] = std::make_unique<LightmapPage>();
         LightmapPage& page = *made[p];
@@ -172,14 +187,24 @@ void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thr
 }
 
 void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
-    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) {
+    // Each lightmap is grown, filtered and found black or not on its own in one go, the largest
+    // first so that no thread is left with a large one at the end.
+    std::vector<size_t> largestFirst(workspace.groups.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), size_t{0});
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](size_t a, size_t b) {
+        return workspace.groups[a].texelCount() > workspace.groups[b].texelCount();
+    });
+    std::vector<uint8_t> black(workspace.groups.size());
+    parallel_items(threads, largestFirst.size(), [&](size_t i, unsigned) {
+        const size_t g = largestFirst[i];
         for (int pass = 0; pass < kBorderPasses; ++pass) fill_lightmap_borders(workspace.groups[g]);
+        filter_lightmap(workspace.groups[g]);
+        black[g] = allBlack(workspace.groups[g]);
     });
     log_progress(log, "Fill borders done");
-    parallel_items(threads, workspace.groups.size(), [&](size_t g, unsigned) { filter_lightmap(workspace.groups[g]); });
     log_progress(log, "Filter done");
     log_progress(log, "Directing blacks");
-    direct_blacks(workspace, threads);
+    mergeBlacks(workspace, black);
     log_progress(log, "Begin packing");
     place_lightmaps(workspace, log, threads);
     log_progress(log, "Pack done");

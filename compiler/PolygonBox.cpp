@@ -1,21 +1,26 @@
 #include "compiler/PolygonBox.h"
 
 namespace {
-// True when every corner of the box is at least the tolerance in front of the plane.
+// True when every corner of the box is at least the tolerance in front of the plane. The corner
+// farthest behind is the only one to test: each term of the dot product, rounding included, is
+// smallest there, so it passes only when all eight do.
 bool boxInFront(const Bounds& box, const Vector3& normal, const Vector3& point) {
-    for (int c = 0; c < 8; ++c) {
-        Vector3 corner{(c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
-                       (c & 4) ? box.max.z : box.min.z};
-        if (!(dot(corner - point, normal) >= kPolygonBoxTolerance)) return false;
-    }
-    return true;
+    const Vector3 corner{normal.x >= 0.0f ? box.min.x : box.max.x, normal.y >= 0.0f ? box.min.y : box.max.y,
+                         normal.z >= 0.0f ? box.min.z : box.max.z};
+    return dot(corner - point, normal) >= kPolygonBoxTolerance;
 }
 }  // namespace
 
-PolygonBoxTest::PolygonBoxTest(const Face& face) : face_(face) {
+PolygonBoxTest::PolygonBoxTest(const Face& face) {
     const std::vector<Vector3>& pts = face.points;
     const size_t n = pts.size();
     // Edge planes (edges of no length have none), then the face plane and its reverse.
+    planes_.reserve(n + 2);
+    for (const Vector3& p : pts)
+        for (int a = 0; a < 3; ++a) {
+            if (p[a] < low_[a]) low_[a] = p[a];
+            if (p[a] > high_[a]) high_[a] = p[a];
+        }
     for (size_t i = 0; i < n; ++i) {
         Vector3 edge = pts[(i + 1) % n] - pts[i];
         if (lengthSquared(edge) == 0.0f) continue;
@@ -28,14 +33,11 @@ PolygonBoxTest::PolygonBoxTest(const Face& face) : face_(face) {
 }
 
 bool PolygonBoxTest::intersects(const Bounds& box) const {
-    for (int a = 0; a < 3; ++a) {
-        bool anyBelowMax = false, anyAboveMin = false;
-        for (const Vector3& p : face_.points) {
-            if (p[a] < box.max[a] + kPolygonBoxTolerance) anyBelowMax = true;
-            if (p[a] > box.min[a] - kPolygonBoxTolerance) anyAboveMin = true;
-        }
-        if (!anyBelowMax || !anyAboveMin) return false;
-    }
+    // Some point below the box's top exactly when the lowest is; points that are not numbers are
+    // left out of the lowest and highest, as they pass neither test.
+    for (int a = 0; a < 3; ++a)
+        if (!(low_[a] < box.max[a] + kPolygonBoxTolerance) || !(high_[a] > box.min[a] - kPolygonBoxTolerance))
+            return false;
     for (const Plane& plane : planes_)
         if (boxInFront(box, plane.normal, plane.point)) return false;
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 #include "core/Bounds.h"
 #include "core/Face.h"
@@ -17,6 +18,8 @@ private:
     struct Plane {
         Vector3 normal, point;
     };
-    const Face& face_;
     std::vector<Plane> planes_;
+    // The points' lowest and highest coordinate per axis.
+    float low_[3] = {INFINITY, INFINITY, INFINITY};
+    float high_[3] = {-INFINITY, -INFINITY, -INFINITY};
 };

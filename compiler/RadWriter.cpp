@@ -162,7 +162,7 @@ bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsi
 }  // namespace
 
 bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
-               unsigned threads, LevParts* parts) {
+               unsigned threads, LevParts* parts, CompileLog* log) {
     const size_t estimate = workspace.pages.size() * kRowTextEstimate * lighting::kPageSize +
                             workspace.grid.cellCount() * kGridCellTextEstimate;
     if (parts && estimate <= kHeldRadBytes) {
@@ -171,8 +171,13 @@ bool write_rad(const LightingWorkspace& workspace, const std::string& path, cons
         if (!streamRad(workspace, path, threads)) return false;
         if (parts) parts->streamed(path);
     }
+    std::vector<char> written(workspace.pages.size());
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
-        write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
+        written[p] = write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
     });
+    // The level itself is still whole: a missing image is reported, not a failed "rad".
+    for (size_t p = 0; p < written.size(); ++p)
+        if (!written[p] && log)
+            log_error(*log, "Sayfa resmi yazilamadi: %s", page_image_name(imageDirectory, p).c_str());
     return true;
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include "compiler/CompileLog.h"
 #include "compiler/LevParts.h"
 #include "compiler/LightingWorkspace.h"
 
@@ -20,7 +21,8 @@ bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
                 const std::function<bool(std::string_view)>& sink);
 
 // Writes the "rad" part and, when it could be written, every page image. False when the part file
-// cannot be written. With parts, a text of up to 64 MB is saved there and held for the LEV; a
-// larger one is streamed to its file and named there as streamed.
+// cannot be written; a page image that cannot be written is named in the log's errors. With parts,
+// a text of up to 64 MB is saved there and held for the LEV; a larger one is streamed to its file
+// and named there as streamed.
 bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {},
-               unsigned threads = 1, LevParts* parts = nullptr);
+               unsigned threads = 1, LevParts* parts = nullptr, CompileLog* log = nullptr);

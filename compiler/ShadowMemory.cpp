@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "compiler/FaceHit.h"
 #include "compiler/LightingParallel.h"
@@ -56,7 +58,7 @@ BlockerProof::BlockerProof(const ShadowGrid& shadows, unsigned threads) : shadow
     uint32_t pointCount = 0;
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face* f = faces[i];
-        faces_[i] = {f->normal, pointCount, static_cast<uint32_t>(f->points.size()), f->lightmapNumber};
+        faces_[i] = {f->normal, pointCount, static_cast<uint32_t>(f->points.size()), f->lightmapNumber, {}, {}};
         pointCount += faces_[i].pointCount;
     }
     // Each face's points have their own place: copied side by side.
@@ -65,6 +67,58 @@ BlockerProof::BlockerProof(const ShadowGrid& shadows, unsigned threads) : shadow
     parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
         std::copy(faces[i]->points.begin(), faces[i]->points.end(), points_.begin() + faces_[i].firstPoint);
     });
+    inverseSize_ = 1.0 / static_cast<double>(shadows.grid().shape.cellSize);
+    findListedBoxes();
+}
+
+// A face the grid lists in every cell of a box (a wall along the axes, mostly) is known to be
+// listed in a cell from the cell's index alone. One pass over the lists counts each face's cells
+// and their box; the box counts only when it holds exactly that many.
+void BlockerProof::findListedBoxes() {
+    const GridShape& shape = shadows_->grid().shape;
+    const CellFaceLists& cells = shadows_->grid().cells;
+    constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
+    for (PackedFace& f : faces_)
+        for (int a = 0; a < 3; ++a) {
+            f.listedLow[a] = kNone;
+            f.listedHigh[a] = -1;
+        }
+    std::vector<uint64_t> listings(faces_.size(), 0);
+    std::vector<size_t> lastCell(faces_.size(), SIZE_MAX);  // a face listed twice in a cell counts once
+    if (shape.cellCount() > 0) {
+        size_t cell = 0;
+        for (int32_t x = 0; x < shape.nx; ++x)
+            for (int32_t y = 0; y < shape.ny; ++y)
+                for (int32_t z = 0; z < shape.nz; ++z, ++cell)
+                    for (uint32_t id : cells.cellIds(cell)) {
+                        if (id >= faces_.size() || lastCell[id] == cell) continue;
+                        lastCell[id] = cell;
+                        ++listings[id];
+                        PackedFace& f = faces_[id];
+                        const int32_t at[3] = {x, y, z};
+                        for (int a = 0; a < 3; ++a) {
+                            f.listedLow[a] = std::min(f.listedLow[a], at[a]);
+                            f.listedHigh[a] = std::max(f.listedHigh[a], at[a]);
+                        }
+                    }
+    }
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        PackedFace& f = faces_[i];
+        uint64_t volume = listings[i] > 0 ? 1 : 0;
+        for (int a = 0; a < 3 && volume > 0; ++a) volume *= static_cast<uint64_t>(f.listedHigh[a] - f.listedLow[a] + 1);
+        if (volume == listings[i] && volume > 0) continue;
+        for (int a = 0; a < 3; ++a) {
+            f.listedLow[a] = 0;
+            f.listedHigh[a] = -1;
+        }
+    }
+}
+
+bool BlockerProof::listedBox(uint32_t id, int32_t low[3], int32_t high[3]) const {
+    if (id >= faces_.size() || faces_[id].listedHigh[0] < 0) return false;
+    std::copy(std::begin(faces_[id].listedLow), std::end(faces_[id].listedLow), low);
+    std::copy(std::begin(faces_[id].listedHigh), std::end(faces_[id].listedHigh), high);
+    return true;
 }
 
 BlockerProof::Start BlockerProof::start(const Vector3& from) const {
@@ -80,11 +134,27 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
     return start;
 }
 
+BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to) const {
+    const GridShape& shape = shadows_->grid().shape;
+    Segment segment;
+    segment.usable = start.usable && isFinite(to);
+    if (!segment.usable) return segment;
+    // As the walk takes them: normalized() and length() of the same difference.
+    const Vector3 v = to - start.from;
+    segment.limit = length(v);
+    segment.d = segment.limit > 0.0f ? v / segment.limit : v;
+    for (int a = 0; a < 3; ++a)
+        segment.lastKnown[a] = smallFloor((to[a] - shape.origin[a]) / shape.cellSize, segment.last[a]);
+    return segment;
+}
+
 BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start) const {
     Candidate c;
     c.face = id;
     if (id >= faces_.size()) return c;
     const PackedFace& face = faces_[id];
+    std::copy(std::begin(face.listedLow), std::end(face.listedLow), c.listedLow);
+    std::copy(std::begin(face.listedHigh), std::end(face.listedHigh), c.listedHigh);
     const size_t count = face.pointCount;
     if (count == 0 || count > kKeptEdges) return c;
     const Vector3* pts = points_.data() + face.firstPoint;
@@ -97,20 +167,19 @@ BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start)
     return c;
 }
 
-bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Vector3& to, int group) const {
+bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Segment& segment, int group) const {
     const RayGrid& grid = shadows_->grid();
     const GridShape& shape = grid.shape;
     const uint32_t id = candidate.face;
-    if (id >= faces_.size() || !start.usable || !isFinite(to)) return false;
+    if (id >= faces_.size() || !segment.usable) return false;
     const Vector3& from = start.from;
-    const Vector3 d = normalized(to - from);
-    const float limit = length(to - from);
+    const Vector3& d = segment.d;
     float s;
     if (candidate.edgeCount == 0) {
         const PackedFace& face = faces_[id];
         if (face.group == group) return false;
         const Vector3* points = points_.data() + face.firstPoint;
-        if (!face_blocks(face.normal, points, face.pointCount, from, d, limit)) return false;
+        if (!face_blocks(face.normal, points, face.pointCount, from, d, segment.limit)) return false;
         s = dot(face.normal, from - points[0]) / -dot(face.normal, d);
     } else {
         // face_blocks step by step, with the parts that depend on the start alone kept: the same
@@ -119,13 +188,12 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         const float facing = -dot(candidate.normal, d);
         if (!(facing > 0.0f) || !(candidate.height > 0.0f)) return false;
         s = candidate.height / facing;
-        if (!(s >= 0.0f) || !(s + 1.0f <= limit)) return false;
+        if (!(s >= 0.0f) || !(s + 1.0f <= segment.limit)) return false;
         for (uint32_t i = 0; i < candidate.edgeCount; ++i)
             if (!inside_edge(candidate.edges[i], d)) return false;
     }
 
     const float size = shape.cellSize;
-    const double inverseSize = 1.0 / static_cast<double>(size);
     long long cell[3];
     for (int a = 0; a < 3; ++a) {
         const long long first = start.cell[a];
@@ -136,9 +204,9 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         }
         const double origin = shape.origin[a];
         const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
-        long long inQ, last;
-        if (!smallFloor((q - origin) * inverseSize, inQ) || !smallFloor((to[a] - shape.origin[a]) / size, last))
-            return false;
+        long long inQ;
+        if (!segment.lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
+        const long long last = segment.last[a];
         const double corner = origin + static_cast<double>(inQ) * size;
         const double gap = std::min(q - corner, corner + size - q);
         cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
@@ -149,6 +217,10 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
     }
     if (!shape.contains(cell[0], cell[1], cell[2])) return false;
+    bool inListedBox = true;
+    for (int a = 0; a < 3; ++a)
+        inListedBox = inListedBox && cell[a] >= candidate.listedLow[a] && cell[a] <= candidate.listedHigh[a];
+    if (inListedBox) return true;
     const size_t at = shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2]));
     if (at == candidate.listedIn) return true;
     const auto ids = grid.cells.cellIds(at);
@@ -157,7 +229,9 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     return true;
 }
 
-bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+// Everything it calls here is inlined: a question answered from memory costs a few tens of
+// nanoseconds, and the calls and their saved registers were a good part of that.
+[[gnu::flatten]] bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& memory = slots_[slot];
     if (!(memory.start.from == from)) {
@@ -167,11 +241,13 @@ bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3&
             if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
     }
     // The latest blocker first, then the one before it.
+    BlockerProof::Segment segment;
     for (size_t k = 0; k < kRemembered; ++k) {
         const size_t at = (memory.latest + k) % kRemembered;
         const BlockerProof::Candidate& c = memory.faces[at];
         if (c.face == ShadowGrid::kNoBlocker) break;
-        if (proof_->blocks(c, memory.start, to, group)) {
+        if (k == 0) segment = proof_->segment(memory.start, to);
+        if (proof_->blocks(c, memory.start, segment, group)) {
             memory.latest = static_cast<uint8_t>(at);
             ++remembered_answers_;
             return false;

@@ -26,6 +26,17 @@ public:
     };
     Start start(const Vector3& from) const;
 
+    // What the proof needs of a whole segment, worked out once for every face tried on it: the
+    // walk's direction and length, and its end cell on each axis.
+    struct Segment {
+        Vector3 d;
+        float limit = 0.0f;
+        long long last[3] = {0, 0, 0};
+        bool lastKnown[3] = {false, false, false};  // the end cell's index is small enough to use
+        bool usable = false;
+    };
+    Segment segment(const Start& from, const Vector3& to) const;
+
     // A face as the proof tries it from one start: what face_blocks works out from the face and the
     // start alone (its height over the start, the planes through the start and each edge), kept for
     // the many segments of one light. Faces of more than kKeptEdges points keep none.
@@ -37,6 +48,9 @@ public:
         Vector3 normal;
         float height = 0.0f;
         std::array<Vector3, kKeptEdges> edges;
+        // The cells that all list the face (an empty box when they are not a whole box): a cell
+        // inside needs no list search.
+        int32_t listedLow[3] = {0, 0, 0}, listedHigh[3] = {-1, -1, -1};
         // The last cell found to list the face: the next segments mostly meet it there again, and
         // a cell's list never changes, so it is not searched twice.
         mutable size_t listedIn = SIZE_MAX;
@@ -45,11 +59,14 @@ public:
 
     // True only when it is certain that the face (its registration number in grid().cells.faces())
     // makes segment_clear(grid(), from, to, group) false; false says nothing.
-    bool blocks(const Candidate& face, const Start& from, const Vector3& to, int group) const;
+    bool blocks(const Candidate& face, const Start& from, const Segment& segment, int group) const;
     bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
         const Start s = start(from);
-        return blocks(candidate(face, s), s, to, group);
+        return blocks(candidate(face, s), s, segment(s, to), group);
     }
+
+    // The box of cells that all list the face, as the proof takes it; false when there is none.
+    bool listedBox(uint32_t face, int32_t low[3], int32_t high[3]) const;
 
     const ShadowGrid& shadows() const { return *shadows_; }
     const RayGrid& grid() const { return shadows_->grid(); }
@@ -59,10 +76,14 @@ private:
         Vector3 normal;
         uint32_t firstPoint, pointCount;
         int32_t group;
+        int32_t listedLow[3], listedHigh[3];  // as in Candidate
     };
+    void findListedBoxes();
+
     const ShadowGrid* shadows_;
     std::vector<PackedFace> faces_;
     std::vector<Vector3> points_;
+    double inverseSize_ = 0.0;
 };
 
 // Shadow tests that remember, per light, the face that last blocked it. Lighting asks the same

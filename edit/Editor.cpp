@@ -84,6 +84,18 @@ struct ListRecord {
     std::vector<Identity> identity;              // every slot (empty when every slot is copied)
     std::vector<uint32_t> gaps;                  // the slots whose identity is null, ascending
     std::vector<std::pair<uint32_t, T>> copies;  // ascending slots
+    std::vector<size_t> copyBytes;               // each copy's bytes, measured while it is at hand
+
+    void copySlot(const std::vector<T>& list, uint32_t i, History& history) {
+        copies.emplace_back(i, history.copyOf(list[i]));
+        // Copies hold content only: the selection is recorded on its own.
+        SelectionFlags::clear(copies.back().second);
+        copyBytes.push_back(History::bytesOf(copies.back().second));
+    }
+    void clearCopies() {
+        copies.clear();
+        copyBytes.clear();
+    }
 
     // Copies the slots in `flagged` (ascending), those `named` says yes to, and those without
     // contents; notes the identity of every other slot, unless `known` says `identity` holds
@@ -92,12 +104,8 @@ struct ListRecord {
     void capture(const std::vector<T>& list, bool whole, const std::vector<uint32_t>& flagged, bool anyNamed,
                  Named named, History& history, uint32_t first = 0, bool known = false) {
         size = static_cast<uint32_t>(list.size());
-        copies.clear();
-        auto copy = [&](uint32_t i) {
-            // Copies hold content only: the selection is recorded on its own.
-            copies.emplace_back(i, history.copyOf(list[i]));
-            SelectionFlags::clear(copies.back().second);
-        };
+        clearCopies();
+        auto copy = [&](uint32_t i) { copySlot(list, i, history); };
         if (whole) {
             identity.clear();
             gaps.clear();
@@ -131,11 +139,8 @@ struct ListRecord {
     void captureKnown(const std::vector<T>& list, const std::vector<uint32_t>& flagged, History& history,
                       uint32_t first = 0) {
         size = static_cast<uint32_t>(list.size());
-        copies.clear();
-        auto copy = [&](uint32_t i) {
-            copies.emplace_back(i, history.copyOf(list[i]));
-            SelectionFlags::clear(copies.back().second);
-        };
+        clearCopies();
+        auto copy = [&](uint32_t i) { copySlot(list, i, history); };
         // Both lists ascend: merged, each slot once.
         size_t g = 0;
         for (uint32_t i : flagged) {
@@ -178,12 +183,14 @@ struct ListRecord {
     }
     // diff for a list whose objects all kept their places: only the copies are compared.
     void diffCopies(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history) {
-        change = {};
+        change.clear();
         change.sizeBefore = change.sizeAfter = size;
-        for (auto& [slot, copy] : copies) {
+        for (size_t k = 0; k < copies.size(); ++k) {
+            auto& [slot, copy] = copies[k];
             if (copy == list[slot]) continue;
             change.indices.push_back(slot);
             change.held.push_back(consume ? std::move(copy) : history.copyOf(copy));
+            change.heldBytes += copyBytes[k];
         }
     }
 
@@ -193,7 +200,7 @@ struct ListRecord {
     // `after`, when given, holds the identity of every slot now.
     bool diff(const std::vector<T>& list, ListChange<T>& change, bool consume, History& history, uint32_t first = 0,
               const Identity* after = nullptr) {
-        change = {};
+        change.clear();
         change.sizeBefore = size;
         change.sizeAfter = static_cast<uint32_t>(list.size());
         const uint32_t shorter = std::min(change.sizeBefore, change.sizeAfter);
@@ -229,14 +236,17 @@ struct ListRecord {
                     continue;
                 }
             }
+            const size_t k = next;
             T* copy = atCopy ? &slots[next++].second : nullptr;
             if (copy && i < shorter && *copy == objects[i]) continue;
             change.indices.push_back(i);
             if (i >= size) continue;
             if (copy) {
                 change.held.push_back(consume ? std::move(*copy) : history.copyOf(*copy));
+                change.heldBytes += copyBytes[k];
             } else if (const T* old = moved(i)) {
                 change.held.push_back(history.copyOf(*old));
+                change.heldBytes += History::bytesOf(change.held.back());
             } else {
                 return false;
             }
@@ -246,11 +256,12 @@ struct ListRecord {
 
     // Gives the copies left unused (the slots that did not change) back for later copies.
     void release(History& history) {
+        if (copies.empty()) return;
         std::vector<T> unused;
         for (auto& [slot, object] : copies)
             if (identityOf(object) != Identity{}) unused.push_back(std::move(object));
-        copies.clear();
-        history.recycle(unused);
+        clearCopies();
+        if (!unused.empty()) history.recycle(unused);
     }
 };
 
@@ -316,6 +327,9 @@ struct Editor::Recording {
     // Opened from what was known; the epochs and shape right after opening.
     bool quick = false;
     bool quickDiffed = false;  // the last diff took the quick way
+    bool flaggedFresh = false;  // `flagged` was read from `selection` as it is
+    // `worldKeys` and `loose` hold the document's world keys and loose vertices.
+    bool restKnown = false;
     RecordEpochs opened;
     ListShape openedShape;
 
@@ -343,7 +357,10 @@ struct Editor::Recording {
 
     // Notes, after a committed diff, what the next transaction may take as known.
     void learn(const MapDocument& document, const HistoryStep& step) {
-        if (!(selection == step.selectionAfter)) selection = step.selectionAfter;
+        if (!(selection == step.selectionAfter)) {
+            selection = step.selectionAfter;
+            flaggedFresh = false;
+        }
         const Entity& world = document.entities.front();
         if (quickDiffed) {
             renewIdentities(document, step);
@@ -380,11 +397,15 @@ struct Editor::Recording {
             return;
         }
         selection = toAfter ? step.selectionAfter : step.selectionBefore;
+        flaggedFresh = false;
+        // The step may have changed the world's keys or the loose vertices.
+        restKnown = false;
         renewIdentities(document, step);
         noteKnown(document);
     }
 
-    void noteKnown(const MapDocument& document) {
+    // `shape`, when given, is the document's now.
+    void noteKnown(const MapDocument& document, const ListShape* shape = nullptr) {
         // A selected world or loose vertex asks for whole copies: those go the whole way.
         const auto& places = selection.places();
         known.valid = std::none_of(places.begin(), places.end(), [](const SelectionFlags::Place& p) {
@@ -392,7 +413,7 @@ struct Editor::Recording {
         });
         known.revision = document.revision();
         known.flags = recordEpochs.flags;
-        known.shape = shapeOf(document);
+        known.shape = shape ? *shape : shapeOf(document);
     }
 
     void open(const MapDocument& document, std::string name, Reach how, const Editor::Objects& also,
@@ -404,22 +425,30 @@ struct Editor::Recording {
         if (quick) {
             // `selection` holds the document's flags already: only the flagged objects and those
             // without contents are copied.
-            flagged.assign(selection);
+            if (!flaggedFresh) flagged.assign(selection);
+            flaggedFresh = true;
             const Entity& world = document.entities.front();
             brushes.captureKnown(world.brushes, flagged.brushes, history);
             meshes.captureKnown(world.meshes, flagged.meshes, history);
             patches.captureKnown(world.patches, flagged.patches, history);
             entities.captureKnown(document.entities, flagged.entities, history, 1);
-            worldKeys = world.keys;
-            // No loose vertex is selected.
-            loose = document.looseVertices;
+            // The last commit left these equal to the document's unless its step changed them.
+            if (!restKnown) {
+                worldKeys = world.keys;
+                // No loose vertex is selected.
+                loose = document.looseVertices;
+            }
+            restKnown = false;
             opened = recordEpochs;
-            openedShape = shapeOf(document);
+            // Copying changed no list: the shape canUseKnown compared holds.
+            openedShape = known.shape;
             return;
         }
         // The flags' pass notes the world brushes' identities too.
+        restKnown = false;
         selection = SelectionFlags::capture(document, &brushes.identity);
         flagged.assign(selection);
+        flaggedFresh = true;
         const bool whole = reach == Reach::Document;
         // The objects an edit names besides the selection; an entity counts when it holds one.
         auto named = [&also](const auto& object) {
@@ -601,8 +630,9 @@ bool Editor::transaction(const std::string& caption, const std::function<void()>
 }
 
 bool Editor::commit(Recording& recording) {
-    HistoryStep step;
-    if (!recording.diff(document, step, true, history)) {
+    std::unique_ptr<HistoryStep> step = history.newStep();
+    if (!recording.diff(document, *step, true, history)) {
+        history.recycle(std::move(step));
         // The earlier state of what the edit changed is gone: keep the edit, drop the steps
         // that could no longer be undone soundly.
         consolePrint("Undo history cleared: \"%s\" changed objects outside the selection\n",
@@ -613,15 +643,18 @@ bool Editor::commit(Recording& recording) {
         selection.recount();
         return true;
     }
-    if (!(step.selectionBefore == step.selectionAfter)) document.touchSelection();
-    recording.learn(document, step);
-    const bool changed = step.changesContent();
+    if (!(step->selectionBefore == step->selectionAfter)) document.touchSelection();
+    recording.learn(document, *step);
+    const bool changed = step->changesContent();
+    recording.restKnown = !step->worldKeysBefore && !step->looseBefore;
     if (changed) {
         history.push(std::move(step));
         touchSettled(document, history);
+    } else {
+        history.recycle(std::move(step));
     }
     noteMarked();
-    recording.noteKnown(document);
+    recording.noteKnown(document, recording.quickDiffed ? &recording.openedShape : nullptr);
     return changed;
 }
 
@@ -632,22 +665,27 @@ void Editor::beginDrag(const std::string& caption, Reach reach) {
 }
 
 bool Editor::restoreStart(Recording& recording) {
-    HistoryStep step;
-    if (!recording.diff(document, step, false, history)) return false;
-    const bool sameSelection = step.selectionBefore == step.selectionAfter;
+    std::unique_ptr<HistoryStep> step = history.newStep();
+    if (!recording.diff(document, *step, false, history)) {
+        history.recycle(std::move(step));
+        return false;
+    }
+    const bool sameSelection = step->selectionBefore == step->selectionAfter;
     const bool quick = recording.quickDiffed && sameSelection;
     if (quick) {
         // Only flagged objects changed, each in its place: they go back and take their flags again.
-        step.applyContent(document, false);
-        step.selectionBefore.raise(document);
-    } else if (step.changesContent() || !sameSelection) {
-        step.apply(document, false);
+        step->applyContent(document, false);
+        step->selectionBefore.raise(document);
+    } else if (step->changesContent() || !sameSelection) {
+        step->apply(document, false);
         // The restored objects are copies kept elsewhere: what was known of them is gone.
         recording.quick = false;
     }
-    // The objects the moves made are finished with.
-    history.recycle(step);
-    if (quick) recording.reopened(document, step);
+    // The objects the moves made are finished with. Keeping them moves them, so the epochs are
+    // read after that.
+    history.recycleObjects(*step);
+    if (quick) recording.reopened(document, *step);
+    history.recycle(std::move(step));
     return true;
 }
 

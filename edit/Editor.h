@@ -28,9 +28,10 @@
 // the whole map) passes Reach::Document: the whole document is copied first and compared after;
 // one that changes a few known objects besides the selection names them in `also`.
 // Selection changes alone are not steps; a transaction that changed nothing leaves no step.
-// Between transactions the editor keeps the selection and the objects' places the last one left,
-// and starts the next from them while the document's revision, its lists and the flags' epoch
-// (see core/SelectedFlag.h) stand still; an edit that only changed flagged objects in place is
+// Between transactions the editor keeps the selection and the objects' places the last one left
+// (and the world's keys and loose vertices, when it did not change them), and starts the next
+// from them while the document's revision, its lists and the flags' epoch (see
+// core/SelectedFlag.h) stand still; an edit that only changed flagged objects in place is
 // then compared copy by copy, and undo and redo lower only the known flags, so their cost follows
 // the selection and the change, not the map.
 // Face flags are read only in brushes whose `faceFlagged` mark is up: code that raises a face's

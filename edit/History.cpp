@@ -2,6 +2,7 @@
 #include "edit/History.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/TextureResolver.h"
 
@@ -44,9 +45,7 @@ size_t objectBytes(const Entity& e) { return entityBytes(e); }
 
 template <typename T>
 size_t listBytes(const ListChange<T>& change) {
-    size_t n = change.indices.capacity() * sizeof(uint32_t);
-    for (const T& object : change.held) n += objectBytes(object);
-    return n;
+    return change.indices.capacity() * sizeof(uint32_t) + change.heldBytes;
 }
 
 const std::string kNoCaption;
@@ -103,6 +102,15 @@ void ListChange<T>::apply(std::vector<T>& list, bool toAfter) {
     }
     held = std::move(leaving);
     holdsBefore = !holdsBefore;
+}
+
+template <typename T>
+void ListChange<T>::clear() {
+    sizeBefore = sizeAfter = 0;
+    indices.clear();
+    held.clear();
+    holdsBefore = true;
+    heldBytes = 0;
 }
 
 template struct ListChange<Brush>;
@@ -371,9 +379,26 @@ size_t HistoryStep::bytes() const {
     return n + selectionBefore.bytes() + selectionAfter.bytes();
 }
 
+void HistoryStep::clear() {
+    caption.clear();
+    worldBrushes.clear();
+    worldMeshes.clear();
+    worldPatches.clear();
+    worldKeysBefore.reset();
+    worldKeysAfter.reset();
+    entities.clear();
+    looseBefore.reset();
+    looseAfter.reset();
+    selectionBefore.clearPlaces();
+    selectionAfter.clearPlaces();
+}
+
 namespace {
 // Spare objects wait for reuse within this share of the history's budget.
 constexpr size_t kSpareShare = 8;
+// Emptied steps kept for reuse, and the most buffer bytes one may keep.
+constexpr size_t kSpareSteps = 4;
+constexpr size_t kSpareStepBytes = 256 * 1024;
 }  // namespace
 
 template <>
@@ -385,6 +410,91 @@ std::vector<History::Spare<Patch>>& History::spares<Patch>() { return sparePatch
 template <>
 std::vector<History::Spare<Entity>>& History::spares<Entity>() { return spareEntities_; }
 
+namespace {
+// Copies over a brush that a dropped step held. Such a spare is most often the same brush's
+// earlier state: lists of the same length are copied over element by element and equal texts
+// are left alone, so the copy costs about what its numbers do. Every field is copied; a new
+// field of Face, TextureInfo or Brush must be added here (the sizes below stop the build).
+static_assert(sizeof(Face) == 376 && sizeof(TextureInfo) == 136 && sizeof(Brush) == 80,
+              "copy the new field in assignFace or assignBrush");
+
+template <typename T>
+void assignValues(std::vector<T>& to, const std::vector<T>& from) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const size_t n = from.size();
+    if (to.size() != n) {
+        to = from;
+        return;
+    }
+    std::copy(from.begin(), from.end(), to.begin());
+}
+
+void assignText(std::string& to, const std::string& from) {
+    if (to != from) to = from;
+}
+
+void assignTexture(TextureInfo& to, const TextureInfo& from) {
+    assignText(to.texturePath, from.texturePath);
+    assignText(to.textureName, from.textureName);
+    to.uOffset = from.uOffset;
+    to.vOffset = from.vOffset;
+    to.uScale = from.uScale;
+    to.vScale = from.vScale;
+    to.rotation = from.rotation;
+    to.projectionNormal = from.projectionNormal;
+    assignText(to.surface, from.surface);
+    to.flags = from.flags;
+}
+
+void assignFace(Face& to, const Face& from) {
+    to.normal = from.normal;
+    assignValues(to.points, from.points);
+    assignValues(to.texCoords, from.texCoords);
+    to.textureSlot = from.textureSlot;
+    to.uAxis = from.uAxis;
+    to.vAxis = from.vAxis;
+    assignTexture(to.texture, from.texture);
+    to.dominant = from.dominant;
+    to.selected = from.selected;
+    to.faceNumber = from.faceNumber;
+    assignValues(to.lightmapCoords, from.lightmapCoords);
+    assignValues(to.detailColours, from.detailColours);
+    to.lightmapNumber = from.lightmapNumber;
+    to.groupVisited = from.groupVisited;
+    to.workFlag1 = from.workFlag1;
+    to.workFlag2 = from.workFlag2;
+    to.bounds = from.bounds;
+    to.inWorld = from.inWorld;
+    to.inWorldEntity = from.inWorldEntity;
+    to.solidClass = from.solidClass;
+    for (int i = 0; i < 3; ++i) to.planePoints[i] = from.planePoints[i];
+    to.hasPlanePoints = from.hasPlanePoints;
+}
+
+void assignBrush(Brush& to, const Brush& from) {
+    to.colour = from.colour;
+    to.selected = from.selected;
+    to.faceFlagged = from.faceFlagged;
+    if (to.faces.size() != from.faces.size()) {
+        to.faces = from.faces;
+    } else {
+        for (size_t i = 0; i < from.faces.size(); ++i) assignFace(to.faces[i], from.faces[i]);
+    }
+    to.bounds = from.bounds;
+    to.centre = from.centre;
+    to.cutter = from.cutter;
+    to.target = from.target;
+}
+
+template <typename T>
+void assign(T& to, const T& from) {
+    if constexpr (std::is_same_v<T, Brush>)
+        assignBrush(to, from);
+    else
+        to = from;
+}
+}  // namespace
+
 template <typename T>
 T History::copyOf(const T& source) {
     auto& list = spares<T>();
@@ -392,12 +502,13 @@ T History::copyOf(const T& source) {
     T copy = std::move(list.back().first);
     spareBytes_ -= list.back().second;
     list.pop_back();
-    copy = source;
+    assign(copy, source);
     return copy;
 }
 
 template <typename T>
 void History::recycle(std::vector<T>& objects, size_t share) {
+    if (objects.empty()) return;
     auto& list = spares<T>();
     const size_t budget = maxBytes_ / kSpareShare;
     for (T& object : objects) {
@@ -409,6 +520,15 @@ void History::recycle(std::vector<T>& objects, size_t share) {
     objects.clear();
 }
 
+template <typename T>
+size_t History::bytesOf(const T& object) {
+    return objectBytes(object);
+}
+
+template size_t History::bytesOf(const Brush&);
+template size_t History::bytesOf(const Mesh&);
+template size_t History::bytesOf(const Patch&);
+template size_t History::bytesOf(const Entity&);
 template Brush History::copyOf(const Brush&);
 template Mesh History::copyOf(const Mesh&);
 template Patch History::copyOf(const Patch&);
@@ -418,7 +538,7 @@ template void History::recycle(std::vector<Mesh>&, size_t);
 template void History::recycle(std::vector<Patch>&, size_t);
 template void History::recycle(std::vector<Entity>&, size_t);
 
-void History::recycle(HistoryStep& step, size_t bytes) {
+void History::recycleObjects(HistoryStep& step, size_t bytes) {
     // A counted step's bytes are shared out evenly instead of measuring every object again:
     // near enough for a cap, and the objects of an old step are no longer in the cache.
     const size_t objects = step.worldBrushes.held.size() + step.worldMeshes.held.size() +
@@ -430,27 +550,54 @@ void History::recycle(HistoryStep& step, size_t bytes) {
     recycle(step.entities.held, share);
 }
 
+void History::recycle(std::unique_ptr<HistoryStep> step, size_t bytes) {
+    recycleObjects(*step, bytes);
+    // A few emptied steps are kept, so a session at its depth limit allocates no step at all;
+    // one grown large by a big edit goes, rather than hold that memory for small ones.
+    step->clear();
+    const size_t buffers = step->bytes() + step->worldBrushes.held.capacity() * sizeof(Brush) +
+                           step->worldMeshes.held.capacity() * sizeof(Mesh) +
+                           step->worldPatches.held.capacity() * sizeof(Patch) +
+                           step->entities.held.capacity() * sizeof(Entity);
+    if (spareSteps_.size() < kSpareSteps && buffers <= kSpareStepBytes) spareSteps_.push_back(std::move(step));
+}
+
+std::unique_ptr<HistoryStep> History::newStep() {
+    if (spareSteps_.empty()) return std::make_unique<HistoryStep>();
+    std::unique_ptr<HistoryStep> step = std::move(spareSteps_.back());
+    spareSteps_.pop_back();
+    return step;
+}
+
 void History::dropSpares() {
     spareBrushes_.clear();
     spareMeshes_.clear();
     sparePatches_.clear();
     spareEntities_.clear();
+    spareSteps_.clear();
     spareBytes_ = 0;
 }
 
-void History::push(HistoryStep step) {
+void History::dropBack() {
+    Entry entry = std::move(steps_.back());
+    steps_.pop_back();
+    bytes_ -= entry.bytes;
+    recycle(std::move(entry.step), entry.bytes);
+}
+
+void History::dropFront() {
+    Entry entry = std::move(steps_.front());
+    steps_.pop_front();
+    bytes_ -= entry.bytes;
+    bottomMark_ = entry.mark;
+    recycle(std::move(entry.step), entry.bytes);
+}
+
+void History::push(std::unique_ptr<HistoryStep> step) {
     // A new edit drops the undone steps.
-    while (steps_.size() > position_) {
-        bytes_ -= stepBytes_.back();
-        recycle(steps_.back(), stepBytes_.back());
-        steps_.pop_back();
-        stepBytes_.pop_back();
-        stepMarks_.pop_back();
-    }
-    const size_t size = step.bytes();
-    steps_.push_back(std::move(step));
-    stepBytes_.push_back(size);
-    stepMarks_.push_back(nextMark());
+    while (steps_.size() > position_) dropBack();
+    const size_t size = step->bytes();
+    steps_.push_back({std::move(step), size, nextMark()});
     bytes_ += size;
     position_ = steps_.size();
     trim();
@@ -462,27 +609,16 @@ void History::trim() {
     // state, so the farthest redo goes instead.
     while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
         if (position_ == 0) {
-            bytes_ -= stepBytes_.back();
-            recycle(steps_.back(), stepBytes_.back());
-            steps_.pop_back();
-            stepBytes_.pop_back();
-            stepMarks_.pop_back();
+            dropBack();
             continue;
         }
-        bytes_ -= stepBytes_.front();
-        recycle(steps_.front(), stepBytes_.front());
-        steps_.pop_front();
-        stepBytes_.pop_front();
-        bottomMark_ = stepMarks_.front();
-        stepMarks_.pop_front();
+        dropFront();
         --position_;
     }
 }
 
 void History::clear() {
     steps_.clear();
-    stepBytes_.clear();
-    stepMarks_.clear();
     position_ = 0;
     bytes_ = 0;
     dropSpares();
@@ -492,7 +628,7 @@ void History::clear() {
 
 void History::checkSettled(uint64_t revision) {
     if (revision == settledRevision_) return;
-    for (uint64_t& mark : stepMarks_) mark = nextMark();
+    for (Entry& entry : steps_) entry.mark = nextMark();
     bottomMark_ = nextMark();
     settledRevision_ = revision;
 }
@@ -504,15 +640,15 @@ void History::setLimits(size_t maxSteps, size_t maxBytes) {
     if (spareBytes_ > maxBytes_ / kSpareShare) dropSpares();
 }
 
-const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].caption : kNoCaption; }
-const std::string& History::redoCaption() const { return canRedo() ? steps_[position_].caption : kNoCaption; }
+const std::string& History::undoCaption() const { return canUndo() ? steps_[position_ - 1].step->caption : kNoCaption; }
+const std::string& History::redoCaption() const { return canRedo() ? steps_[position_].step->caption : kNoCaption; }
 
 HistoryStep* History::stepBack() {
     if (!canUndo()) return nullptr;
-    return &steps_[--position_];
+    return steps_[--position_].step.get();
 }
 
 HistoryStep* History::stepForward() {
     if (!canRedo()) return nullptr;
-    return &steps_[position_++];
+    return steps_[position_++].step.get();
 }

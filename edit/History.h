@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,8 +19,11 @@ struct ListChange {
     std::vector<uint32_t> indices;  // ascending
     std::vector<T> held;            // the held side's objects at its places below its size
     bool holdsBefore = true;
+    size_t heldBytes = 0;           // what the held objects took when the change was recorded
 
     bool empty() const { return sizeBefore == sizeAfter && indices.empty(); }
+    // No change, keeping the buffers.
+    void clear();
     // Puts the before (after) side into the list; nothing when it is there already. Texture
     // slots follow: the objects taken out release theirs, the objects put in load theirs.
     void apply(std::vector<T>& list, bool toAfter);
@@ -108,6 +112,8 @@ struct HistoryStep {
     void lowerPutIn(MapDocument& document, bool toAfter) const;
     // Heap and object bytes held by the step, near enough for the history's budget.
     size_t bytes() const;
+    // An empty step that keeps its buffers for the next one.
+    void clear();
 };
 
 // Undo and redo stacks with a depth and a memory budget; the oldest steps go first.
@@ -116,7 +122,9 @@ public:
     static constexpr size_t kMaxSteps = 1024;
     static constexpr size_t kMaxBytes = size_t{256} << 20;
 
-    void push(HistoryStep step);
+    // An empty step to fill, made of a dropped step's buffers when one is spare.
+    std::unique_ptr<HistoryStep> newStep();
+    void push(std::unique_ptr<HistoryStep> step);
     void clear();
     bool canUndo() const { return position_ > 0; }
     bool canRedo() const { return position_ < steps_.size(); }
@@ -133,18 +141,23 @@ public:
     // instead of allocated; an ordinary copy when none is spare.
     template <typename T>
     T copyOf(const T& source);
+    // Heap and object bytes an object holds, as the budget counts them.
+    template <typename T>
+    static size_t bytesOf(const T& object);
     // Keeps objects the caller is finished with for copyOf, as far as the spare budget allows;
     // each counts `share` bytes, or what it holds when share is 0.
     template <typename T>
     void recycle(std::vector<T>& objects, size_t share = 0);
     // The objects the step holds; `bytes`, when known, is what the step was counted at.
-    void recycle(HistoryStep& step, size_t bytes = 0);
+    void recycleObjects(HistoryStep& step, size_t bytes = 0);
+    // The same, and the step's own buffers for newStep.
+    void recycle(std::unique_ptr<HistoryStep> step, size_t bytes = 0);
     size_t spareBytes() const { return spareBytes_; }
 
     // Names the content at the position: two equal marks stand for the same content. A step
     // keeps its mark while it is in the history; a dropped step's mark never comes back, and
     // the state left at the bottom when old steps go keeps the mark of the last one dropped.
-    uint64_t mark() const { return position_ > 0 ? stepMarks_[position_ - 1] : bottomMark_; }
+    uint64_t mark() const { return position_ > 0 ? steps_[position_ - 1].mark : bottomMark_; }
     // The editor notes the document's revision after each change it makes. A revision raised
     // since by something else is an edit no step holds: every state the history can reach now
     // differs from what its mark stood for, so all marks are renewed.
@@ -154,6 +167,9 @@ public:
 
 private:
     void trim();
+    // Drops the oldest (newest) step.
+    void dropFront();
+    void dropBack();
     uint64_t nextMark() { return ++lastMark_; }
 
     void dropSpares();
@@ -163,9 +179,13 @@ private:
     template <typename T>
     std::vector<Spare<T>>& spares();
 
-    std::deque<HistoryStep> steps_;
-    std::deque<size_t> stepBytes_;
-    std::deque<uint64_t> stepMarks_;
+    struct Entry {
+        std::unique_ptr<HistoryStep> step;
+        size_t bytes;
+        uint64_t mark;
+    };
+    std::deque<Entry> steps_;
+    std::vector<std::unique_ptr<HistoryStep>> spareSteps_;
     uint64_t lastMark_ = 0;
     uint64_t bottomMark_ = 0;
     uint64_t settledRevision_ = 0;

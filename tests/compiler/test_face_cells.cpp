@@ -174,3 +174,76 @@ TEST(FaceCells, CellListsFinishedOnManyThreadsKeepTheOrderOfEntry) {
 }
 
 }  // namespace
+
+namespace {
+// The polygon-box test written out in full: every point against each side, all eight corners
+// against each plane.
+bool touchesInFull(const Face& face, const Bounds& box) {
+    const std::vector<Vector3>& pts = face.points;
+    for (int a = 0; a < 3; ++a) {
+        bool belowMax = false, aboveMin = false;
+        for (const Vector3& p : pts) {
+            belowMax |= p[a] < box.max[a] + kPolygonBoxTolerance;
+            aboveMin |= p[a] > box.min[a] - kPolygonBoxTolerance;
+        }
+        if (!belowMax || !aboveMin) return false;
+    }
+    auto inFront = [&](const Vector3& normal, const Vector3& point) {
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 corner{(c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                                 (c & 4) ? box.max.z : box.min.z};
+            if (!(dot(corner - point, normal) >= kPolygonBoxTolerance)) return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vector3 edge = pts[(i + 1) % pts.size()] - pts[i];
+        if (lengthSquared(edge) == 0.0f) continue;
+        if (inFront(normalized(cross(normalized(edge), face.normal)), pts[i])) return false;
+    }
+    return pts.empty() || (!inFront(face.normal, pts[0]) && !inFront(-face.normal, pts[0]));
+}
+}  // namespace
+
+// Random polygons (tilted, axis-aligned, repeated points, a point that is not a number or is
+// infinite) against boxes placed on, near and across them, many of them grazing within the
+// tolerance: the test made once per face answers as the full test does on every box.
+TEST(FaceCells, PolygonBoxTestAnswersAsTheFullTest) {
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    size_t touching = 0, boxes = 0;
+    for (int f = 0; f < 3000; ++f) {
+        Face face;
+        const Vector3 centre{unit(rng) * 200, unit(rng) * 200, unit(rng) * 200};
+        Vector3 n = f % 3 == 0 ? Vector3{0, 0, 1} : normalized(Vector3{unit(rng), unit(rng), unit(rng)});
+        if (f % 7 == 0) n = -n;
+        const Vector3 u = normalized(cross(n, std::fabs(n.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0}));
+        const Vector3 v = cross(n, u);
+        const int corners = 3 + f % 6;
+        const float size = 5.0f + 60.0f * std::fabs(unit(rng));
+        for (int k = 0; k < corners; ++k) {
+            const float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(corners);
+            face.points.push_back(centre + u * (size * std::cos(angle)) + v * (size * std::sin(angle)));
+            if (f % 11 == 0 && k == 1) face.points.push_back(face.points.back());  // an edge of no length
+        }
+        if (f % 97 == 0) face.points[1].y = std::nanf("");
+        if (f % 89 == 0) face.points[2].x = INFINITY;
+        face.normal = n;
+        const PolygonBoxTest test(face);
+        for (int b = 0; b < 60; ++b) {
+            const Vector3 at = face.points[static_cast<size_t>(b) % face.points.size()] +
+                               Vector3{unit(rng), unit(rng), unit(rng)} * (b % 2 ? 0.15f : 30.0f);
+            const float extent = b % 3 == 0 ? 50.0f : 2.0f + 10.0f * std::fabs(unit(rng));
+            Bounds box;
+            box.min = at - Vector3{extent * std::fabs(unit(rng)), extent * std::fabs(unit(rng)), extent * std::fabs(unit(rng))};
+            box.max = box.min + Vector3{extent, extent, extent};
+            const bool full = touchesInFull(face, box);
+            ASSERT_EQ(test.intersects(box), full) << "face " << f << ", box " << b;
+            touching += full;
+            ++boxes;
+        }
+    }
+    // Both answers must be common for the comparison to mean something.
+    EXPECT_GT(touching, boxes / 10);
+    EXPECT_LT(touching, boxes - boxes / 10);
+}

@@ -23,12 +23,13 @@ struct JobRun {
     MapDocument compiled;
 };
 
-JobRun compile(const MapDocument& doc, const std::string& levPath, unsigned threads = 2) {
+JobRun compile(const MapDocument& doc, const std::string& levPath, unsigned threads = 2, bool keepCopy = true) {
     JobRun r;
     r.levPath = levPath;
     CompileJobOptions options;
     options.levPath = levPath;
     options.threads = threads;
+    options.keepCompiledDocument = keepCopy;
     options.progress = [&](const std::string& l) { r.progress.push_back(l); };
     options.error = [&](const std::string& l) { r.errors.push_back(l); };
     CompileJob job(doc, std::move(options));
@@ -123,9 +124,11 @@ TEST_F(CompileJobTest, SourceDocumentIsNeverTouchedAndTwoRunsAgree) {
     EXPECT_EQ(doc.saveToText(), before);
     // The compile copy was cut and numbered; the source was not.
     EXPECT_NE(first.compiled.entities[0].brushes.size(), doc.entities[0].brushes.size());
-    JobRun second = compile(doc, path("b.lev"));
+    // Not kept, the copy is freed while the LEV is joined: the same LEV, and no copy left.
+    JobRun second = compile(doc, path("b.lev"), 2, false);
     ASSERT_TRUE(first.written && second.written);
     EXPECT_EQ(readFile(first.levPath), readFile(second.levPath));
+    EXPECT_TRUE(second.compiled.entities.empty());
 }
 
 TEST_F(CompileJobTest, EmptyDocumentStillGivesEveryPart) {

@@ -82,6 +82,29 @@ TEST(LevParts, PartsWrittenInTheBackgroundGiveTheSameFilesAndLev) {
     }
 }
 
+// A part whose file is created but cannot be put in place (its name is taken by a directory): in
+// the background its save succeeds and the failure comes while the LEV is joined. Either way the
+// LEV is the other parts, whole, and the part is named.
+TEST(LevParts, APartWhoseFileFailsLateStaysOutOfTheLev) {
+    const std::string big(size_t{8} << 20, 'g');  // long enough to be written while the LEV is
+    for (bool background : {false, true}) {
+        TempDir dir(background ? "levparts-late-background" : "levparts-late-here");
+        std::filesystem::create_directories(dir.path / "a.geo" / "taken");
+        LevParts parts;
+        if (background) parts.writeInBackground();
+        EXPECT_EQ(parts.save(dir.file("a.geo"), std::vector<std::string>{big, "\r\n"}), background);
+        ASSERT_TRUE(parts.save(dir.file("a.brs"), std::string("BRS\r\n")));
+        ASSERT_TRUE(parts.save(dir.file("a.ent"), std::string("ENT\r\n")));
+        LogLines lines;
+        ASSERT_TRUE(parts.join(dir.file("a.lev"), {dir.file("a.geo"), dir.file("a.brs"), dir.file("a.ent")}, lines.log));
+        EXPECT_EQ(readFile(dir.path / "a.lev"), "BRS\r\nENT\r\n") << "background " << background;
+        EXPECT_EQ(lines.errors, (std::vector<std::string>{"Parca dosyasi LEV'e eklenmedi: " + dir.file("a.geo")}));
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+        EXPECT_EQ(files, 3u) << "no temporary file is left";
+    }
+}
+
 TEST(StreamedFile, OnlyACommittedFileReplacesTheTargetAndNoTemporaryIsLeft) {
     TempDir dir("streamed");
     const std::string target = dir.file("part.txt");

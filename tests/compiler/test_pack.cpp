@@ -1,6 +1,8 @@
 // Border fill, filter, black merge and shelf packing of lightmaps onto pages.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "compiler/LightmapPack.h"
 #include "tests/compiler/test_lighting_fixture.h"
 
@@ -141,6 +143,57 @@ TEST(LightmapPacking, NoLightmapsStillGiveOneRedPage) {
     for (const Vector3& t : ws.pages[0].texels) ASSERT_EQ(t, (Vector3{255, 0, 0}));
     EXPECT_EQ(lines.progress, (std::vector<std::string>{"Fill borders done", "Filter done", "Directing blacks",
                                                          "Begin packing", "Pack done"}));
+}
+
+// Lightmaps of many sizes with random lit areas, some all black: packing them on several threads
+// gives what the steps one after the other on one thread give, pages, coordinates and lines alike.
+TEST(LightmapPacking, AllStepsOnSeveralThreadsEqualTheStepsInTurnOnOne) {
+    struct Packed {
+        std::vector<Face> faces;
+        LightingWorkspace ws;
+        LogLines lines;
+    };
+    auto make = [](Packed& p) {
+        std::mt19937 draw(7);
+        p.faces.resize(60);
+        for (size_t i = 0; i < p.faces.size(); ++i) {
+            const int w = 8 * static_cast<int>(1 + draw() % 31), h = 8 * static_cast<int>(1 + draw() % 31);
+            const bool dark = i % 5 == 0;
+            LightmapGroup g = groupOf(w, h, {}, 0);
+            for (size_t t = 0; t < g.colours.size(); ++t)
+                if (draw() % 3 == 0) {
+                    g.mask[t] = 1;
+                    g.colours[t] = dark ? Vector3{4, 5, 1} : Vector3{float(draw() % 256), 20, float(i)};
+                }
+            p.faces[i].addPoint({});
+            p.faces[i].addPoint({});
+            p.faces[i].lightmapCoords[1] = {0.75f, 0.5f};
+            g.faces = {&p.faces[i]};
+            p.ws.groups.push_back(std::move(g));
+        }
+    };
+    Packed inTurn, together;
+    make(inTurn);
+    make(together);
+    for (LightmapGroup& g : inTurn.ws.groups) {
+        for (int pass = 0; pass < 3; ++pass) fill_lightmap_borders(g);
+        filter_lightmap(g);
+    }
+    direct_blacks(inTurn.ws, 1);
+    place_lightmaps(inTurn.ws, inTurn.lines.log, 1);
+    pack_lightmaps(together.ws, together.lines.log, 8);
+    ASSERT_EQ(together.ws.pages.size(), inTurn.ws.pages.size());
+    ASSERT_GT(inTurn.ws.pages.size(), 1u);
+    for (size_t p = 0; p < inTurn.ws.pages.size(); ++p)
+        EXPECT_TRUE(together.ws.pages[p].texels == inTurn.ws.pages[p].texels) << "page " << p;
+    for (size_t i = 0; i < inTurn.faces.size(); ++i) {
+        EXPECT_EQ(together.faces[i].lightmapNumber, inTurn.faces[i].lightmapNumber) << i;
+        EXPECT_EQ(together.faces[i].lightmapCoords, inTurn.faces[i].lightmapCoords) << i;
+    }
+    std::vector<std::string> expected = {"Fill borders done", "Filter done", "Directing blacks", "Begin packing"};
+    expected.insert(expected.end(), inTurn.lines.progress.begin(), inTurn.lines.progress.end());
+    expected.push_back("Pack done");
+    EXPECT_EQ(together.lines.progress, expected);
 }
 
 }  // namespace

@@ -139,6 +139,15 @@ TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated
         EXPECT_FALSE(std::filesystem::exists(page_image_name(other.path.string(), 0)));
     }
     EXPECT_EQ(page_image_name("", 12), "radpack12.tga");
+
+    // The part written but the images' folder missing: the part stands, each image is named.
+    TempDir noImages("rad_no_images");
+    LogLines lines;
+    ASSERT_TRUE(write_rad(ws, noImages.file("level.rad"), noImages.file("no/such/dir"), 2, nullptr, &lines.log));
+    EXPECT_TRUE(readFile(noImages.path / "level.rad") == text);
+    ASSERT_EQ(lines.errors.size(), 3u);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_NE(lines.errors[p].find(page_image_name(noImages.file("no/such/dir"), p)), std::string::npos) << p;
 }
 
 }  // namespace

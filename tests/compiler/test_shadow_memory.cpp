@@ -6,6 +6,7 @@
 // answers most coherent questions by itself.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -214,6 +215,54 @@ TEST(ShadowMemory, ASkippedGroupOrAFaceNotInTheWayNeverAnswers) {
     const unsigned long long asked = memory.askedTheGrid();
     EXPECT_FALSE(memory.segmentClear(0, light, {32, 32, 32}, kNoGroup));
     EXPECT_EQ(memory.askedTheGrid(), asked + 1) << "forgotten";
+}
+
+// A face's listed box holds only cells whose lists name it, and every cell naming it lies in the
+// box; on the rooms map most faces have one, on the ramps few of the slanted faces can.
+TEST(ShadowMemory, AListedBoxIsExactlyTheCellsThatListTheFace) {
+    for (shadowtest::Case& c : shadowtest::comparisonMaps()) {
+        shadowtest::Scene scene(std::move(c.doc), 5);
+        ShadowGrid packed(scene.grid);
+        packed.pack();
+        const BlockerProof proof(packed);
+        const GridShape& g = scene.grid.shape;
+        const size_t faces = scene.grid.cells.faces().size();
+        std::vector<size_t> listings(faces, 0), inBox(faces, 0);
+        std::vector<char> boxed(faces, 0);
+        std::vector<std::array<int32_t, 6>> boxes(faces);
+        for (uint32_t id = 0; id < faces; ++id) boxed[id] = proof.listedBox(id, boxes[id].data(), boxes[id].data() + 3);
+        size_t wrong = 0;
+        for (int x = 0; x < g.nx; ++x)
+            for (int y = 0; y < g.ny; ++y)
+                for (int z = 0; z < g.nz; ++z)
+                    for (uint32_t id : scene.grid.cells.cellIds(g.storageIndex(x, y, z))) {
+                        ++listings[id];
+                        const std::array<int32_t, 6>& b = boxes[id];
+                        const bool inside = x >= b[0] && y >= b[1] && z >= b[2] && x <= b[3] && y <= b[4] && z <= b[5];
+                        inBox[id] += boxed[id] && inside;
+                        wrong += boxed[id] && !inside;
+                    }
+        size_t boxedFaces = 0;
+        for (uint32_t id = 0; id < faces; ++id) {
+            if (!boxed[id]) continue;
+            ++boxedFaces;
+            const std::array<int32_t, 6>& b = boxes[id];
+            const size_t volume = static_cast<size_t>(b[3] - b[0] + 1) * (b[4] - b[1] + 1) * (b[5] - b[2] + 1);
+            wrong += inBox[id] != volume;
+        }
+        EXPECT_EQ(wrong, 0u) << c.name;
+        EXPECT_GT(boxedFaces, faces / 4) << c.name << ": enough boxes for the proofs to take them";
+        // Proofs of true blockers: most of them are of faces with a box, whose cell needs no list.
+        size_t proved = 0, provedBoxed = 0;
+        for (const auto& [from, to] : shadowtest::segments(scene, 20000, 29)) {
+            const uint32_t blocker = packed.firstBlocker(from, to, kNoGroup);
+            if (blocker == ShadowGrid::kNoBlocker || !proof.blocks(blocker, from, to, kNoGroup)) continue;
+            ++proved;
+            provedBoxed += boxed[blocker];
+        }
+        EXPECT_GT(proved, 1000u) << c.name;
+        EXPECT_GT(provedBoxed, proved / 2) << c.name;
+    }
 }
 
 // The proof's copy of the faces made on several threads proves exactly what the one-thread copy

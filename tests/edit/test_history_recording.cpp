@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/TextureResolver.h"
@@ -160,6 +161,124 @@ TEST(History, StepsCopiedIntoReusedObjectsUndoExactly) {
         ASSERT_TRUE(s.editor.undo());
         EXPECT_EQ(s.doc.saveToText(), texts[texts.size() - 1 - undone]);
     }
+    EXPECT_FALSE(s.editor.canUndo());
+    while (s.editor.redo()) {}
+    EXPECT_EQ(s.doc.saveToText(), texts.back());
+    EXPECT_TRUE(s.slotsBalanced());
+}
+
+// A copy made over a dropped step's brush equals its source in every field, the compiler's work
+// fields and the selection flags included, whatever the spare held before.
+TEST(History, CopiesOverSpareBrushesEqualTheirSource) {
+    Brush source = box({0, 0, 0}, {64, 32, 16}, "tex/source");
+    source.selected = 1;
+    source.cutter = 1;
+    for (size_t i = 0; i < source.faces.size(); ++i) {
+        Face& f = source.faces[i];
+        f.lightmapCoords.assign(f.points.size(), TexPair{0.5f, static_cast<float>(i)});
+        f.detailColours.assign(f.points.size(), Vector3{1, 0, static_cast<float>(i)});
+        f.texture.surface = i % 2 ? "lite 200" : "";
+        f.texture.flags = static_cast<int32_t>(i);
+        f.selected = i == 2;
+        f.faceNumber = static_cast<int>(i) + 7;
+        f.lightmapNumber = 3;
+        f.workFlag1 = 1;
+        f.inWorldEntity = 1;
+    }
+    source.faceFlagged = 1;
+
+    auto moved = [&] {
+        Brush b = source;
+        for (Face& f : b.faces)
+            for (Vector3& p : f.points) p.x += 8;
+        b.selected = 0;
+        b.faces[2].selected = 0;
+        b.faces[0].texture.uOffset = 5;
+        return b;
+    };
+    auto fewerFaces = [&] {
+        Brush b = source;
+        b.faces.pop_back();
+        return b;
+    };
+    auto otherLists = [&] {
+        Brush b = box({8, 8, 8}, {16, 16, 16}, "tex/a/much/longer/texture/name/than/the/source");
+        b.faces[1].points.push_back({1, 2, 3});
+        b.faces[3].texCoords.clear();
+        b.faces[4].texture.surface = "a surface text long enough to live on the heap";
+        return b;
+    };
+    const std::vector<std::pair<const char*, Brush>> spares{
+        {"TheSameBrushMoved", moved()},
+        {"FewerFaces", fewerFaces()},
+        {"OtherTextsAndListLengths", otherLists()},
+        {"Empty", Brush{}},
+    };
+    for (const auto& [name, spare] : spares) {
+        History history;
+        std::vector<Brush> kept{spare};
+        history.recycle(kept);
+        ASSERT_GT(history.spareBytes(), 0u) << name;
+        const Brush copy = history.copyOf(source);
+        EXPECT_EQ(history.spareBytes(), 0u) << name;
+        EXPECT_TRUE(copy == source) << name;
+    }
+}
+
+// At a depth of two, every step is made of the buffers of one dropped before it, whatever kind
+// of edit that one was. Between transactions that keep the selection, the editor takes the world's
+// keys and the loose vertices the last one left as known: an edit that changed them must not
+// leave the next step recording the old ones. Checked edits are undone and redone on the way
+// (which the editor follows too).
+TEST(History, EditsOfEveryKindOverReusedStepsUndoExactly) {
+    MarkScene s;
+    s.editor.history.setLimits(2, History::kMaxBytes);
+    auto move = [&] { moveSelection(s.selection, {8, 0, 0}); };
+    struct Edit {
+        int select;  // the brush selected first; -1 keeps the selection
+        std::function<void()> edit;
+        bool check;
+    };
+    const std::vector<Edit> edits{
+        {0,
+         [&] {
+             s.doc.world().setKey("message", "first");
+             move();
+         },
+         false},
+        {-1, move, true},
+        {-1, [&] { s.doc.looseVertices.addVertex({-64, -64, 0}); }, false},
+        {-1, move, true},
+        {-1, [&] { s.doc.world().setKey("message", "second"); }, true},
+        {-1, move, false},
+        {3, [&] { s.selection.deleteSelected(); }, false},
+        {0, move, true},
+    };
+    std::vector<std::string> texts{s.doc.saveToText()};
+    for (size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i].select >= 0) {
+            s.selection.clearAll();
+            s.world()[static_cast<size_t>(edits[i].select)].selected = 1;
+        }
+        ASSERT_TRUE(s.editor.transaction("Adim", edits[i].edit)) << i;
+        texts.push_back(s.doc.saveToText());
+        if (!edits[i].check) continue;
+        ASSERT_TRUE(s.editor.undo()) << i;
+        EXPECT_EQ(s.doc.saveToText(), texts[i]) << i;
+        ASSERT_TRUE(s.editor.redo()) << i;
+        EXPECT_EQ(s.doc.saveToText(), texts[i + 1]) << i;
+    }
+    // A new edit over an undone one drops it; its buffers are used again at once.
+    ASSERT_TRUE(s.editor.undo());
+    ASSERT_TRUE(s.editor.transaction("Adim", [&] { s.doc.world().setKey("message", "third"); }));
+    texts.back() = s.doc.saveToText();
+    ASSERT_TRUE(s.editor.transaction("Adim", move));
+    texts.push_back(s.doc.saveToText());
+    for (size_t k = texts.size() - 1; k > texts.size() - 3; --k) {
+        EXPECT_EQ(s.doc.saveToText(), texts[k]) << k;
+        ASSERT_TRUE(s.editor.undo()) << k;
+    }
+    EXPECT_EQ(s.doc.saveToText(), texts[texts.size() - 3]);
     EXPECT_FALSE(s.editor.canUndo());
     while (s.editor.redo()) {}
     EXPECT_EQ(s.doc.saveToText(), texts.back());

@@ -288,6 +288,20 @@ TEST(RecordEpochs, CountFlagChangesAndObjectMoves) {
 
 namespace {
 
+// Putting a brush's press state back makes, moves or ends no object the next move would have to
+// find again: every move of the drag, and its release, is compared copy by copy.
+TEST(KnownSelection, ADragOfABrushStaysOnTheKnownWay) {
+    KnownScene s;
+    const std::string before = s.doc.saveToText();
+    s.editor.beginDrag("Tasima");
+    for (int i = 1; i <= 4; ++i) s.editor.dragTo([&] { moveSelection(s.selection, {8.0f * i, 0, 0}); });
+    ASSERT_TRUE(s.editor.endDrag());
+    EXPECT_TRUE(s.editor.recordedFromKnown());
+    EXPECT_TRUE(s.editor.knownHolds());
+    ASSERT_TRUE(s.editor.undo());
+    EXPECT_EQ(s.doc.saveToText(), before);
+}
+
 // A drag re-applies its move from the press state on every step; from a known selection each
 // step puts back only the flagged objects. The release leaves one step equal to a single move.
 TEST(KnownSelection, ADragIsOneStepEqualToOneMoveAndCancelPutsTheStartBack) {
