@@ -82,7 +82,11 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
     TestedFaces marks;
     walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
         const auto [first, end] = grid_->cells.entryRange(cell);
-        for (size_t i = first; i < end; ++i) __builtin_prefetch(records_.data() + entries_[i]);
+        // A record of four points or more reaches past 64 bytes, into the next line at least.
+        for (size_t i = first; i < end; ++i) {
+            __builtin_prefetch(records_.data() + entries_[i]);
+            __builtin_prefetch(records_.data() + entries_[i] + 5);
+        }
         for (size_t i = first; i < end; ++i) {
             const uint32_t at = entries_[i];
             if (!marks.first(at)) continue;  // a face skipped for its group is skipped again anyway
