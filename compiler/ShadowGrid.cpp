@@ -38,7 +38,7 @@ void ShadowGrid::pack() {
     size_t words = 0;
     for (const Face* f : faces) words += kRecordHead + f->points.size();
     if (words >= kUnseen) return;  // past what a start can point at: segment_clear's own lists answer
-    records_.reserve(words);
+    records_.reserve(words + kSecondLine);
     // Faces numbered anew in the order the cells first list them, so that the faces of one cell and
     // of its neighbours lie side by side.
     std::vector<uint32_t> start(faces.size(), kUnseen);
@@ -60,6 +60,8 @@ void ShadowGrid::pack() {
             entries_[first + k] = n;
         }
     }
+    // The last record's second line is asked for too.
+    if (!records_.empty()) records_.resize(records_.size() + kSecondLine);
 }
 
 uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int group) const {
@@ -82,10 +84,10 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
     TestedFaces marks;
     walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
         const auto [first, end] = grid_->cells.entryRange(cell);
-        // A record of four points or more reaches past 64 bytes, into the next line at least.
+        // A record of four points or more reaches past 64 bytes, so into a second line.
         for (size_t i = first; i < end; ++i) {
             __builtin_prefetch(records_.data() + entries_[i]);
-            __builtin_prefetch(records_.data() + entries_[i] + 5);
+            __builtin_prefetch(records_.data() + entries_[i] + kSecondLine);
         }
         for (size_t i = first; i < end; ++i) {
             const uint32_t at = entries_[i];

@@ -40,6 +40,8 @@ private:
     // A face's record: its normal, then its group number, point count and registration number as
     // the bits of three floats, then its points.
     static constexpr size_t kRecordHead = 2;
+    // 60 bytes into a record: in its second line unless it starts a line.
+    static constexpr size_t kSecondLine = 5;
 
     const RayGrid* grid_;
     std::vector<Vector3> records_;   // in the order the cells first list the faces
