@@ -6,14 +6,14 @@
 
 // The shadow test of the lighting stage: the ray grid's own walk over its own cell lists, answering
 // exactly as segment_clear does, made faster by a packed copy of the faces (each face's normal,
-// group number and points in one record, found by its place instead of through the face) and by
-// testing a face once per segment, however many of the visited cells list it. The answer is the
-// same because a face's test does not depend on the cell it is listed in.
+// group number and points in one record, which the cell lists point at directly) and by testing a
+// face about once per segment, however many of the visited cells list it. The answer is the same
+// because a face's test does not depend on the cell it is listed in.
 //
 // Answers are bound by memory: in no particular order of segments, each face's record is a fetch
-// from memory. So a face is tested only once per segment before its record is read, and a cell's
-// records are all asked for before the first is tested, so that the fetches overlap instead of
-// waiting one behind the other.
+// from memory. So whether a face was tested is kept in a small table on the caller's stack,
+// not in a mark per face, and a cell's records are all asked for before the first is tested, so
+// that the fetches overlap instead of waiting one behind the other.
 //
 // pack() takes the faces' group numbers: call it after the lighting stage has numbered its groups.
 // Before pack(), or for a grid without faces, every question goes to segment_clear. Once packed it
@@ -31,20 +31,19 @@ public:
     // segment, or kNoBlocker when it is clear.
     uint32_t firstBlocker(const Vector3& from, const Vector3& to, int group) const;
     const RayGrid& grid() const { return *grid_; }
-    bool packed() const { return !registration_.empty(); }
+    bool packed() const { return !records_.empty(); }
     size_t memoryBytes() const {
-        return records_.capacity() * sizeof(Vector3) +
-               (entries_.capacity() + starts_.capacity() + registration_.capacity()) * sizeof(uint32_t);
+        return records_.capacity() * sizeof(Vector3) + entries_.capacity() * sizeof(uint32_t);
     }
 
 private:
-    // A face's record: its normal, then its group number and point count as the bits of two
-    // floats, then its points.
+    // A face's record: its normal, then its group number, point count and registration number as
+    // the bits of three floats, then its points.
     static constexpr size_t kRecordHead = 2;
+    // 60 bytes into a record: in its second line unless it starts a line.
+    static constexpr size_t kSecondLine = 5;
 
     const RayGrid* grid_;
     std::vector<Vector3> records_;   // in the order the cells first list the faces
-    std::vector<uint32_t> starts_;   // by number here: where the face's record starts
-    std::vector<uint32_t> entries_;  // beside the grid's cell entries: the faces by their number here
-    std::vector<uint32_t> registration_;  // by number here: the face's registration number in the grid
+    std::vector<uint32_t> entries_;  // beside the grid's cell entries: where each face's record starts
 };

@@ -35,6 +35,7 @@ constexpr double kUnitRoundoff = 1.0 / 16777216.0;  // 2^-24
 constexpr double kMarginSlack = 4.0;
 constexpr double kMarginUnits = 1e-3;
 constexpr float kMaxIndex = 1 << 20;  // cell corners stay far inside float's exact range
+constexpr size_t kFacesPerRun = 4096;  // faces handed out together when copied or joined
 
 // floor(c) as the walk's ray_cells_of takes it, for |c| <= kMaxIndex (where its clamp does
 // nothing); false for anything larger or not a number.
@@ -55,63 +56,93 @@ bool smallFloor(double c, long long& out) {
 BlockerProof::BlockerProof(const ShadowGrid& shadows, unsigned threads) : shadows_(&shadows) {
     const std::vector<Face*>& faces = shadows.grid().cells.faces();
     faces_.resize(faces.size());
-    uint32_t pointCount = 0;
-    for (size_t i = 0; i < faces.size(); ++i) {
+    // The faces are read on all threads (each one is a fetch from memory), then placed in order.
+    parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
         const Face* f = faces[i];
-        faces_[i] = {f->normal, pointCount, static_cast<uint32_t>(f->points.size()), f->lightmapNumber, {}, {}};
-        pointCount += faces_[i].pointCount;
+        faces_[i] = {f->normal, 0, static_cast<uint32_t>(f->points.size()), f->lightmapNumber, {}, {}};
+    });
+    uint32_t pointCount = 0;
+    for (PackedFace& f : faces_) {
+        f.firstPoint = pointCount;
+        pointCount += f.pointCount;
     }
     // Each face's points have their own place: copied side by side.
     points_.resize(pointCount);
-    constexpr size_t kFacesPerRun = 4096;
     parallel_runs(threads, faces.size(), kFacesPerRun, [&](size_t i) {
         std::copy(faces[i]->points.begin(), faces[i]->points.end(), points_.begin() + faces_[i].firstPoint);
     });
     inverseSize_ = 1.0 / static_cast<double>(shadows.grid().shape.cellSize);
-    findListedBoxes();
+    findListedBoxes(threads);
 }
 
 // A face the grid lists in every cell of a box (a wall along the axes, mostly) is known to be
-// listed in a cell from the cell's index alone. One pass over the lists counts each face's cells
-// and their box; the box counts only when it holds exactly that many.
-void BlockerProof::findListedBoxes() {
+// listed in a cell from the cell's index alone. Each face's cells are counted with their box; the
+// box counts only when it holds exactly that many. Slabs of x are counted side by side, each
+// keeping only the faces it meets, then each face's counts are joined.
+void BlockerProof::findListedBoxes(unsigned threads) {
     const GridShape& shape = shadows_->grid().shape;
     const CellFaceLists& cells = shadows_->grid().cells;
     constexpr int32_t kNone = std::numeric_limits<int32_t>::max();
-    for (PackedFace& f : faces_)
+    constexpr uint32_t kUnseen = std::numeric_limits<uint32_t>::max();
+    struct Listing {
+        uint32_t lastCell;  // a face listed twice in a cell counts once
+        uint64_t count;
+        int32_t low[3], high[3];
+    };
+    const size_t slabs = shape.cellCount() > 0 ? std::min<size_t>(std::max(threads, 1u), shape.nx) : 0;
+    std::vector<std::vector<Listing>> found(slabs);
+    std::vector<std::vector<uint32_t>> places(slabs);  // by face: its place in the slab's listings
+    parallel_items(threads, slabs, [&](size_t slab, unsigned) {
+        std::vector<uint32_t>& at = places[slab];
+        at.assign(faces_.size(), kUnseen);
+        std::vector<Listing>& listings = found[slab];
+        const int32_t firstX = static_cast<int32_t>(slab * shape.nx / slabs);
+        const int32_t endX = static_cast<int32_t>((slab + 1) * shape.nx / slabs);
+        size_t cell = shape.storageIndex(firstX, 0, 0);
+        for (int32_t x = firstX; x < endX; ++x)
+            for (int32_t y = 0; y < shape.ny; ++y)
+                for (int32_t z = 0; z < shape.nz; ++z, ++cell)
+                    for (uint32_t id : cells.cellIds(cell)) {
+                        if (id >= faces_.size()) continue;
+                        if (at[id] == kUnseen) {
+                            at[id] = static_cast<uint32_t>(listings.size());
+                            listings.push_back({kUnseen, 0, {kNone, kNone, kNone}, {-1, -1, -1}});
+                        }
+                        Listing& l = listings[at[id]];
+                        if (l.lastCell == cell) continue;
+                        l.lastCell = static_cast<uint32_t>(cell);
+                        ++l.count;
+                        const int32_t where[3] = {x, y, z};
+                        for (int a = 0; a < 3; ++a) {
+                            l.low[a] = std::min(l.low[a], where[a]);
+                            l.high[a] = std::max(l.high[a], where[a]);
+                        }
+                    }
+    });
+    parallel_runs(threads, faces_.size(), kFacesPerRun, [&](size_t i) {
+        PackedFace& f = faces_[i];
+        uint64_t count = 0;
         for (int a = 0; a < 3; ++a) {
             f.listedLow[a] = kNone;
             f.listedHigh[a] = -1;
         }
-    std::vector<uint64_t> listings(faces_.size(), 0);
-    std::vector<size_t> lastCell(faces_.size(), SIZE_MAX);  // a face listed twice in a cell counts once
-    if (shape.cellCount() > 0) {
-        size_t cell = 0;
-        for (int32_t x = 0; x < shape.nx; ++x)
-            for (int32_t y = 0; y < shape.ny; ++y)
-                for (int32_t z = 0; z < shape.nz; ++z, ++cell)
-                    for (uint32_t id : cells.cellIds(cell)) {
-                        if (id >= faces_.size() || lastCell[id] == cell) continue;
-                        lastCell[id] = cell;
-                        ++listings[id];
-                        PackedFace& f = faces_[id];
-                        const int32_t at[3] = {x, y, z};
-                        for (int a = 0; a < 3; ++a) {
-                            f.listedLow[a] = std::min(f.listedLow[a], at[a]);
-                            f.listedHigh[a] = std::max(f.listedHigh[a], at[a]);
-                        }
-                    }
-    }
-    for (size_t i = 0; i < faces_.size(); ++i) {
-        PackedFace& f = faces_[i];
-        uint64_t volume = listings[i] > 0 ? 1 : 0;
+        for (size_t slab = 0; slab < slabs; ++slab) {
+            if (places[slab][i] == kUnseen) continue;
+            const Listing& l = found[slab][places[slab][i]];
+            count += l.count;
+            for (int a = 0; a < 3; ++a) {
+                f.listedLow[a] = std::min(f.listedLow[a], l.low[a]);
+                f.listedHigh[a] = std::max(f.listedHigh[a], l.high[a]);
+            }
+        }
+        uint64_t volume = count > 0 ? 1 : 0;
         for (int a = 0; a < 3 && volume > 0; ++a) volume *= static_cast<uint64_t>(f.listedHigh[a] - f.listedLow[a] + 1);
-        if (volume == listings[i] && volume > 0) continue;
+        if (volume == count && volume > 0) return;
         for (int a = 0; a < 3; ++a) {
             f.listedLow[a] = 0;
             f.listedHigh[a] = -1;
         }
-    }
+    });
 }
 
 bool BlockerProof::listedBox(uint32_t id, int32_t low[3], int32_t high[3]) const {

@@ -78,7 +78,7 @@ private:
         int32_t group;
         int32_t listedLow[3], listedHigh[3];  // as in Candidate
     };
-    void findListedBoxes();
+    void findListedBoxes(unsigned threads);
 
     const ShadowGrid* shadows_;
     std::vector<PackedFace> faces_;

@@ -259,6 +259,48 @@ TEST(ShadowGrid, OddSegmentsAnswerAsTheRayGrid) {
                 << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y << " " << to.z;
 }
 
+// Segments along rows of small boxes, just over their tops: each cell lists more faces than a
+// segment keeps as tested, most of them in two cells, so faces are forgotten and tested again; the
+// answers and the blockers named stay those of the grid.
+TEST(ShadowGrid, SegmentsPastMoreFacesThanItKeepsAnswerAsTheRayGrid) {
+    std::vector<Brush> boxes;
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 120; ++i)
+            boxes.push_back(testmap::box({i * 10.0f, row * 10.0f, 0}, {i * 10.0f + 8, row * 10.0f + 8, 8}));
+    shadowtest::Scene scene(testmap::worldWith(boxes), 7);
+    ShadowGrid shadows(scene.grid);
+    shadows.pack();
+    ASSERT_TRUE(shadows.packed());
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    size_t blocked = 0, mismatches = 0, wrongBlockers = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const Vector3 from{-20.0f, unit(rng) * 28.0f, 8.05f + unit(rng) * 0.6f};
+        const Vector3 to{1220.0f, unit(rng) * 28.0f, from.z - unit(rng) * 0.6f};
+        for (int group : {kNoGroup, static_cast<int>(rng() % 40)}) {
+            const bool expected = segment_clear(scene.grid, from, to, group);
+            const uint32_t blocker = shadows.firstBlocker(from, to, group);
+            mismatches += (blocker == ShadowGrid::kNoBlocker) != expected;
+            if (blocker != ShadowGrid::kNoBlocker) {
+                const Face& b = *scene.grid.cells.faces()[blocker];
+                wrongBlockers += b.lightmapNumber == group ||
+                                 !face_blocks(b.normal, b.points.data(), b.points.size(), from, normalized(to - from),
+                                              length(to - from)) ||
+                                 !shadowtest::listedOnWalk(scene.grid, blocker, from, to);
+            }
+            blocked += !expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(wrongBlockers, 0u);
+    EXPECT_GT(blocked, 800u) << "enough blocked segments to mean something";
+    EXPECT_LT(blocked, 7200u) << "and enough clear ones";
+    size_t most = 0;
+    for (size_t cell = 0; cell < scene.grid.shape.cellCount(); ++cell)
+        most = std::max(most, scene.grid.cells.cellIds(cell).size());
+    EXPECT_GT(most, 64u) << "cells list more faces than a segment keeps";
+}
+
 TEST(ShadowGrid, GroupNumbersAreThoseOfThePackAndAnEmptyWorldIsClear) {
     MapDocument empty;
     shadowtest::Scene none(empty, 1);

@@ -6,6 +6,7 @@
 // answers most coherent questions by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -284,6 +285,29 @@ TEST(ShadowMemory, AProofMadeOnSeveralThreadsProvesTheSame) {
     }
     EXPECT_EQ(mismatches, 0u);
     EXPECT_GT(proved, 1000u);
+}
+
+// The listed boxes, counted in slabs on several threads (more threads than the grid has slabs, too), are
+// those of one thread.
+TEST(ShadowMemory, ListedBoxesFoundOnSeveralThreadsAreTheSame) {
+    for (shadowtest::Case& c : shadowtest::comparisonMaps()) {
+        shadowtest::Scene scene(std::move(c.doc), 5);
+        ShadowGrid packed(scene.grid);
+        packed.pack();
+        const BlockerProof one(packed);
+        for (unsigned threads : {2u, 5u, 64u}) {
+            const BlockerProof several(packed, threads);
+            size_t boxed = 0, different = 0;
+            for (uint32_t id = 0; id < scene.grid.cells.faces().size(); ++id) {
+                int32_t a[6] = {0, 0, 0, 0, 0, 0}, b[6] = {0, 0, 0, 0, 0, 0};
+                const bool inOne = one.listedBox(id, a, a + 3), inSeveral = several.listedBox(id, b, b + 3);
+                boxed += inOne;
+                different += inOne != inSeveral || !std::equal(a, a + 6, b);
+            }
+            EXPECT_EQ(different, 0u) << c.name << " on " << threads << " threads";
+            EXPECT_GT(boxed, 0u) << c.name;
+        }
+    }
 }
 
 // Detail vertices and patch texels: points with their own normals from every light, one after
