@@ -86,27 +86,6 @@ BENCHMARK(BM_Lighting)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The face groups alone (the flood, sizes, coordinates and masks) on 1 to N threads.
-void BM_FaceGroups(benchmark::State& state) {
-    PreparedMap& map = preparedMap();
-    const unsigned threads = static_cast<unsigned>(state.range(0));
-    size_t groups = 0;
-    for (auto _ : state) {
-        LightingWorkspace ws;
-        prepare_face_groups(ws, map.voxels, map.doc, threads);
-        groups = ws.groups.size();
-        benchmark::DoNotOptimize(ws.groups.data());
-    }
-    state.counters["threads"] = threads;
-    state.counters["lightmaps"] = static_cast<double>(groups);
-}
-BENCHMARK(BM_FaceGroups)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 // The real-sized map of the compile benchmark (3,500 world brushes, 300 lamps of a reach of about
 // 500 units) with its groups numbered and the shadow grid packed, for the two steps that are mostly
 // shadow tests: the light grid and the lightmap texels, on one thread. Shadow tests that a
@@ -139,6 +118,29 @@ PreparedSteps& preparedSteps() {
     static PreparedSteps steps;
     return steps;
 }
+
+// The face groups alone (the flood, sizes, coordinates and masks) of the 2,000-brush map (0) and of
+// the real-sized map (1), on 1 to N threads; freeing them is left out of the time.
+void BM_FaceGroups(benchmark::State& state) {
+    PreparedMap& map = state.range(0) == 0 ? preparedMap() : preparedSteps().map;
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    size_t groups = 0;
+    for (auto _ : state) {
+        LightingWorkspace ws;
+        prepare_face_groups(ws, map.voxels, map.doc, threads);
+        groups = ws.groups.size();
+        benchmark::DoNotOptimize(ws.groups.data());
+        state.PauseTiming();
+        ws = LightingWorkspace();
+        state.ResumeTiming();
+    }
+    state.counters["threads"] = threads;
+    state.counters["lightmaps"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_FaceGroups)
+    ->ArgsProduct({{0, 1}, {1, 8, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void reportShadowTests(benchmark::State& state, const LightingWorkspace& ws) {
     state.counters["shadow_tests"] = static_cast<double>(ws.shadowTests);
