@@ -193,28 +193,27 @@ void SelectionFlags::add(size_t entity, Kind kind, size_t object, size_t part) {
     places_.push_back({static_cast<uint32_t>(entity), static_cast<uint32_t>(object), static_cast<uint32_t>(part), kind});
 }
 void SelectionFlags::addPlaces(const Entity& entity, uint32_t index) {
-    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    auto add = adder();
     visitEntity<false>(entity, index, add, nullptr);
 }
 void SelectionFlags::addPlaces(const Brush& brush, uint32_t entity, uint32_t index) {
-    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    auto add = adder();
     visitBrush<false>(brush, entity, index, add);
 }
 void SelectionFlags::addPlaces(const Mesh& mesh, uint32_t entity, uint32_t index) {
-    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    auto add = adder();
     visitMesh<false>(mesh, entity, index, add);
 }
 void SelectionFlags::addPlaces(const Patch& patch, uint32_t entity, uint32_t index) {
-    auto add = [this](size_t e, Kind k, size_t o, size_t p) { this->add(e, k, o, p); };
+    auto add = adder();
     visitPatch<false>(patch, entity, index, add);
 }
 
 template <bool Clear, typename Document>
 SelectionFlags SelectionFlags::collect(Document& document, std::vector<const void*>* worldFaces) {
     SelectionFlags flags;
-    visitFlags<Clear>(
-        document, [&flags](size_t entity, Kind kind, size_t object, size_t part) { flags.add(entity, kind, object, part); },
-        worldFaces);
+    auto add = flags.adder();
+    visitFlags<Clear>(document, add, worldFaces);
     flags.places_.shrink_to_fit();
     return flags;
 }

@@ -86,6 +86,10 @@ private:
     template <bool Clear, typename Document>
     static SelectionFlags collect(Document& document, std::vector<const void*>* worldFaces);
     void add(size_t entity, Kind kind, size_t object, size_t part);
+    // add() as the callable the flag visitors take.
+    auto adder() {
+        return [this](size_t entity, Kind kind, size_t object, size_t part) { add(entity, kind, object, part); };
+    }
     void setAll(MapDocument& document, uint8_t value) const;
     std::vector<Place> places_;
 };
