@@ -108,6 +108,12 @@ void BM_ShadowPackedGrid(benchmark::State& state) {
     packed.pack();
     run(state, [&](const Vector3& a, const Vector3& b) { return packed.segmentClear(a, b, kNoGroup); });
     state.counters["MB"] = static_cast<double>(packed.memoryBytes()) / (1024.0 * 1024.0);
+    const RayGrid& grid = shadowScene().grid;
+    size_t listed = 0;
+    for (size_t c = 0; c < grid.shape.cellCount(); ++c) listed += !grid.cells.cellIds(c).empty();
+    state.counters["cells"] = static_cast<double>(grid.shape.cellCount());
+    state.counters["listed_cells"] = static_cast<double>(listed);
+    state.counters["entries"] = static_cast<double>(grid.cells.entryCount());
 }
 BENCHMARK(BM_ShadowPackedGrid)->Arg(0)->Arg(1);
 
