@@ -122,17 +122,20 @@ BENCHMARK(BM_ShadowPackedGrid)->Arg(0)->Arg(1);
 void BM_ShadowWalkFloor(benchmark::State& state) {
     const RayGrid& grid = shadowScene().grid;
     const bool readLists = state.range(1) == 1;
+    size_t visited = 0;
     run(state, [&](const Vector3& a, const Vector3& b) {
         RayCellWalk walk(grid, a, b);
         size_t cell = 0, sum = 0;
         while (walk.next(cell)) {
             sum += cell;
+            ++visited;
             if (readLists)
                 for (uint32_t id : grid.cells.cellIds(cell)) sum += id;
         }
         return (sum & 1) != 0;
     });
     state.counters.erase("clear_share");  // no answer here
+    state.counters["cells_per_segment"] = static_cast<double>(visited) / static_cast<double>(state.iterations());
     state.SetLabel(std::string(state.range(0) == 1 ? "in runs" : "random") + (readLists ? ", lists read" : ", walk only"));
 }
 BENCHMARK(BM_ShadowWalkFloor)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});

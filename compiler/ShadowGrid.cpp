@@ -110,12 +110,17 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
         }
         const Vector3& d = walk.direction();
         const float limit = walk.limit();
-        for (size_t k = 0; k < count; ++k) {
-            // A record of four points or more reaches past 64 bytes, so into a second line.
+        // A record of four points or more reaches past 64 bytes, so into a second line. The next
+        // cell's records are asked for while this cell's are tested.
+        auto fetchRecords = [&](size_t k) {
             for (uint32_t i = first[k]; i < end[k]; ++i) {
                 __builtin_prefetch(records_.data() + entries_[i]);
                 __builtin_prefetch(records_.data() + entries_[i] + kSecondLine);
             }
+        };
+        fetchRecords(0);
+        for (size_t k = 0; k < count; ++k) {
+            if (k + 1 < count) fetchRecords(k + 1);
             for (uint32_t i = first[k]; i < end[k]; ++i) {
                 const uint32_t at = entries_[i];
                 if (!marks.first(at)) continue;  // a face skipped for its group is skipped again anyway

@@ -301,6 +301,39 @@ TEST(ShadowGrid, SegmentsPastMoreFacesThanItKeepsAnswerAsTheRayGrid) {
     EXPECT_GT(most, 64u) << "cells list more faces than a segment keeps";
 }
 
+// Long segments past low posts, some cells listing faces and some empty, to a wall placed after
+// more and more listed cells: the wall is found wherever the walk's cells are cut into batches,
+// and the segment is clear when the wall's group is skipped.
+TEST(ShadowGrid, WallsFarAlongTheWalkAreFoundPastEmptyAndListedCells) {
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 40; ++i) brushes.push_back(testmap::box({i * 75.0f, 0, 0}, {i * 75.0f + 4, 4, 4}));
+    for (int k = 1; k <= 3; ++k) brushes.push_back(testmap::box({k * 1000.0f, -100, -100}, {k * 1000.0f + 8, 100, 100}));
+    shadowtest::Scene scene(testmap::worldWith(brushes), 9);
+    ShadowGrid shadows(scene.grid);
+    shadows.pack();
+    ASSERT_TRUE(shadows.packed());
+    size_t empty = 0;
+    for (size_t cell = 0; cell < scene.grid.shape.cellCount(); ++cell) empty += scene.grid.cells.cellIds(cell).empty();
+    ASSERT_GT(empty, 0u) << "empty cells lie between the posts";
+    for (int k = 1; k <= 3; ++k) {
+        for (float end : {k * 1000.0f - 2.0f, k * 1000.0f + 4.0f, k * 1000.0f + 50.0f}) {
+            for (float y : {2.0f, 6.0f, 40.0f}) {
+                const Vector3 from{-10.0f, y, 5.0f}, to{end, y * 0.5f, 3.0f};
+                const uint32_t blocker = shadows.firstBlocker(from, to, kNoGroup);
+                const bool crossesWall = end > k * 1000.0f + 1.0f;
+                EXPECT_EQ(blocker == ShadowGrid::kNoBlocker, segment_clear(scene.grid, from, to, kNoGroup))
+                    << "wall " << k << " end " << end << " y " << y;
+                if (crossesWall) {
+                    ASSERT_NE(blocker, ShadowGrid::kNoBlocker) << "wall " << k << " end " << end;
+                    const Face& b = *scene.grid.cells.faces()[blocker];
+                    const int group = b.lightmapNumber;
+                    EXPECT_EQ(shadows.segmentClear(from, to, group), segment_clear(scene.grid, from, to, group));
+                }
+            }
+        }
+    }
+}
+
 TEST(ShadowGrid, GroupNumbersAreThoseOfThePackAndAnEmptyWorldIsClear) {
     MapDocument empty;
     shadowtest::Scene none(empty, 1);
