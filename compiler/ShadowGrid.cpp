@@ -32,8 +32,6 @@ private:
 void ShadowGrid::pack() {
     records_.clear();
     entries_.clear();
-    starts_.clear();
-    listed_.clear();
     const CellFaceLists& cells = grid_->cells;
     const std::vector<Face*>& faces = cells.faces();
     constexpr uint32_t kUnseen = 0xFFFFFFFFu;
@@ -45,8 +43,6 @@ void ShadowGrid::pack() {
     // of its neighbours lie side by side.
     std::vector<uint32_t> start(faces.size(), kUnseen);
     entries_.resize(cells.entryCount());
-    starts_.resize(grid_->shape.cellCount() + 1);
-    listed_.assign((grid_->shape.cellCount() + 63) / 64, 0);
     for (size_t cell = 0, count = grid_->shape.cellCount(); cell < count; ++cell) {
         const size_t first = cells.entryRange(cell).first;
         const auto ids = cells.cellIds(cell);
@@ -63,10 +59,7 @@ void ShadowGrid::pack() {
             }
             entries_[first + k] = n;
         }
-        starts_[cell] = static_cast<uint32_t>(first);
-        if (!ids.empty()) listed_[cell >> 6] |= uint64_t{1} << (cell & 63);
     }
-    starts_.back() = static_cast<uint32_t>(entries_.size());
     // The last record's second line is asked for too.
     if (!records_.empty()) records_.resize(records_.size() + kSecondLine);
 }
@@ -88,47 +81,25 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
         });
         return blocker;
     }
-    // The walk's cells are taken a batch at a time and their lists asked for before any is read, so
-    // that the fetches of one batch overlap instead of each cell waiting for the one before.
     TestedFaces marks;
-    RayCellWalk walk(*grid_, from, to);
-    size_t cells[kBatch];
-    for (;;) {
-        size_t count = 0;
-        size_t cell = 0;
-        while (count < kBatch && walk.next(cell))
-            if (listed_[cell >> 6] >> (cell & 63) & 1) {
-                __builtin_prefetch(starts_.data() + cell);
-                cells[count++] = cell;
-            }
-        if (count == 0) return kNoBlocker;
-        uint32_t first[kBatch], end[kBatch];
-        for (size_t k = 0; k < count; ++k) {
-            first[k] = starts_[cells[k]];
-            end[k] = starts_[cells[k] + 1];
-            __builtin_prefetch(entries_.data() + first[k]);
+    walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
+        const auto [first, end] = grid_->cells.entryRange(cell);
+        // A record of four points or more reaches past 64 bytes, so into a second line.
+        for (size_t i = first; i < end; ++i) {
+            __builtin_prefetch(records_.data() + entries_[i]);
+            __builtin_prefetch(records_.data() + entries_[i] + kSecondLine);
         }
-        const Vector3& d = walk.direction();
-        const float limit = walk.limit();
-        // A record of four points or more reaches past 64 bytes, so into a second line. The next
-        // cell's records are asked for while this cell's are tested.
-        auto fetchRecords = [&](size_t k) {
-            for (uint32_t i = first[k]; i < end[k]; ++i) {
-                __builtin_prefetch(records_.data() + entries_[i]);
-                __builtin_prefetch(records_.data() + entries_[i] + kSecondLine);
-            }
-        };
-        fetchRecords(0);
-        for (size_t k = 0; k < count; ++k) {
-            if (k + 1 < count) fetchRecords(k + 1);
-            for (uint32_t i = first[k]; i < end[k]; ++i) {
-                const uint32_t at = entries_[i];
-                if (!marks.first(at)) continue;  // a face skipped for its group is skipped again anyway
-                const Vector3* record = records_.data() + at;
-                if (std::bit_cast<int32_t>(record[1].x) == group) continue;
-                if (face_blocks(record[0], record + kRecordHead, std::bit_cast<uint32_t>(record[1].y), from, d, limit))
-                    return std::bit_cast<uint32_t>(record[1].z);
+        for (size_t i = first; i < end; ++i) {
+            const uint32_t at = entries_[i];
+            if (!marks.first(at)) continue;  // a face skipped for its group is skipped again anyway
+            const Vector3* record = records_.data() + at;
+            if (std::bit_cast<int32_t>(record[1].x) == group) continue;
+            if (face_blocks(record[0], record + kRecordHead, std::bit_cast<uint32_t>(record[1].y), from, d, limit)) {
+                blocker = std::bit_cast<uint32_t>(record[1].z);
+                return true;
             }
         }
-    }
+        return false;
+    });
+    return blocker;
 }

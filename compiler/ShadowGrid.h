@@ -12,9 +12,8 @@
 //
 // Answers are bound by memory: in no particular order of segments, each face's record is a fetch
 // from memory. So whether a face was tested is kept in a small table on the caller's stack,
-// not in a mark per face; the walk's cells are taken a few at a time, their lists asked for
-// together, and a cell's records are all asked for before the first is tested, so that the
-// fetches overlap instead of waiting one behind the other.
+// not in a mark per face, and a cell's records are all asked for before the first is tested, so
+// that the fetches overlap instead of waiting one behind the other.
 //
 // pack() takes the faces' group numbers: call it after the lighting stage has numbered its groups.
 // Before pack(), or for a grid without faces, every question goes to segment_clear. Once packed it
@@ -34,8 +33,7 @@ public:
     const RayGrid& grid() const { return *grid_; }
     bool packed() const { return !records_.empty(); }
     size_t memoryBytes() const {
-        return records_.capacity() * sizeof(Vector3) + (entries_.capacity() + starts_.capacity()) * sizeof(uint32_t) +
-               listed_.capacity() * sizeof(uint64_t);
+        return records_.capacity() * sizeof(Vector3) + entries_.capacity() * sizeof(uint32_t);
     }
 
 private:
@@ -44,12 +42,8 @@ private:
     static constexpr size_t kRecordHead = 2;
     // 60 bytes into a record: in its second line unless it starts a line.
     static constexpr size_t kSecondLine = 5;
-    // Cells of the walk whose lists are fetched together.
-    static constexpr size_t kBatch = 8;
 
     const RayGrid* grid_;
     std::vector<Vector3> records_;   // in the order the cells first list the faces
     std::vector<uint32_t> entries_;  // beside the grid's cell entries: where each face's record starts
-    std::vector<uint32_t> starts_;   // where each cell's entries start, as the grid's: here to be fetched ahead
-    std::vector<uint64_t> listed_;   // a bit per cell that lists any face: an empty cell costs no fetch
 };

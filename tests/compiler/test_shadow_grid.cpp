@@ -302,8 +302,8 @@ TEST(ShadowGrid, SegmentsPastMoreFacesThanItKeepsAnswerAsTheRayGrid) {
 }
 
 // Long segments past low posts, some cells listing faces and some empty, to a wall placed after
-// more and more listed cells: the wall is found wherever the walk's cells are cut into batches,
-// and the segment is clear when the wall's group is skipped.
+// more and more listed cells: the answers are the grid's however many cells come before the wall,
+// with the blocker's group skipped too.
 TEST(ShadowGrid, WallsFarAlongTheWalkAreFoundPastEmptyAndListedCells) {
     std::vector<Brush> brushes;
     for (int i = 0; i < 40; ++i) brushes.push_back(testmap::box({i * 75.0f, 0, 0}, {i * 75.0f + 4, 4, 4}));
