@@ -1,6 +1,7 @@
 // Point, brush, origin and mesh-vertex transforms.
 #include "edit/Transforms.h"
 
+#include <bit>
 #include <cmath>
 
 #include "core/BrushGeometry.h"
@@ -137,19 +138,125 @@ float snapToGrid(float value, float grid) {
 
 // ---- brushes --------------------------------------------------------------------------------
 
-void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(const Vector3& a, const Vector3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+
+// One body for both forms, so the recorded move computes exactly what the direct one does; the
+// direct form compiles without any of the recording.
+template <bool Record>
+void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
+    if constexpr (Record) record->boxes.push_back({brush.bounds, brush.centre});
     for (Face& f : brush.faces) {
-        for (Vector3& p : f.points) p += delta;
+        [[maybe_unused]] Vector3 uAxis, vAxis, projection;
+        if constexpr (Record) {
+            TranslateRecord& r = *record;
+            r.planePoints.push_back(f.hasPlanePoints);
+            if (f.texCoords.size() != f.points.size())
+                r.texCounts.push_back({r.faces, static_cast<uint32_t>(f.texCoords.size())});
+            r.texCoords.insert(r.texCoords.end(), f.texCoords.begin(), f.texCoords.end());
+            uAxis = f.uAxis;
+            vAxis = f.vAxis;
+            projection = f.texture.projectionNormal;
+            for (Vector3& p : f.points) {
+                const Vector3 q = p + delta, back = q - delta;
+                for (int a = 0; a < 3; ++a) {
+                    if (!sameBits(back[a], p[a])) r.points.push_back({r.pointCount * 3 + static_cast<uint32_t>(a), p[a]});
+                    if (q[a] != p[a]) r.moved = true;
+                }
+                p = q;
+                ++r.pointCount;
+            }
+        } else {
+            for (Vector3& p : f.points) p += delta;
+        }
         f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
             TextureInfo& t = f.texture;
-            if (t.uScale != 0.0f) t.uOffset -= dot(f.uAxis, delta) / t.uScale;
-            if (t.vScale != 0.0f) t.vOffset -= dot(f.vAxis, delta) / t.vScale;
+            auto shift = [&](float& offset, const Vector3& axis, float scale, uint32_t which) {
+                if (scale == 0.0f) return;
+                const float before = offset, by = dot(axis, delta) / scale;
+                offset -= by;
+                if constexpr (Record)
+                    if (!sameBits(offset + by, before)) record->offsets.push_back({record->faces * 2 + which, before});
+            };
+            shift(t.uOffset, f.uAxis, t.uScale, 0);
+            shift(t.vOffset, f.vAxis, t.vScale, 1);
         }
         f.projectTexture();
+        if constexpr (Record) {
+            // The axes follow from fields a move keeps; they differ only where they were stale.
+            if (!sameBits(uAxis, f.uAxis) || !sameBits(vAxis, f.vAxis) || !sameBits(projection, f.texture.projectionNormal))
+                record->axes.push_back({record->faces, uAxis, vAxis, projection});
+            ++record->faces;
+        }
     }
     brush.computeBounds();
+}
+}  // namespace
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
+    translate<false>(brush, delta, lockTexture, nullptr);
+}
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord& record) {
+    translate<true>(brush, delta, lockTexture, &record);
+}
+
+void untranslateBrush(Brush& brush, const Vector3& delta, bool lockTexture, const TranslateRecord& r,
+                      TranslateRecord::Cursor& at) {
+    for (Face& f : brush.faces) {
+        for (Vector3& p : f.points) {
+            p -= delta;
+            const size_t end = (size_t{at.point} + 1) * 3;
+            for (; at.pointValue < r.points.size() && r.points[at.pointValue].index < end; ++at.pointValue)
+                p[static_cast<int>(r.points[at.pointValue].index % 3)] = r.points[at.pointValue].value;
+            ++at.point;
+        }
+        f.hasPlanePoints = r.planePoints[at.face] != 0;
+        if (lockTexture) {
+            // The axes are still those the move shifted the offsets along.
+            TextureInfo& t = f.texture;
+            if (t.uScale != 0.0f) t.uOffset += dot(f.uAxis, delta) / t.uScale;
+            if (t.vScale != 0.0f) t.vOffset += dot(f.vAxis, delta) / t.vScale;
+            for (; at.offset < r.offsets.size() && r.offsets[at.offset].index / 2 == at.face; ++at.offset)
+                (r.offsets[at.offset].index % 2 ? t.vOffset : t.uOffset) = r.offsets[at.offset].value;
+        }
+        size_t count = f.points.size();
+        if (at.count < r.texCounts.size() && r.texCounts[at.count].face == at.face) count = r.texCounts[at.count++].count;
+        f.texCoords.assign(r.texCoords.begin() + static_cast<std::ptrdiff_t>(at.texCoord),
+                           r.texCoords.begin() + static_cast<std::ptrdiff_t>(at.texCoord + count));
+        at.texCoord += count;
+        if (at.axes < r.axes.size() && r.axes[at.axes].face == at.face) {
+            const TranslateRecord::Axes& axes = r.axes[at.axes++];
+            f.uAxis = axes.uAxis;
+            f.vAxis = axes.vAxis;
+            f.texture.projectionNormal = axes.projectionNormal;
+        }
+        ++at.face;
+    }
+    const TranslateRecord::Box& box = r.boxes[at.brush++];
+    brush.bounds = box.bounds;
+    brush.centre = box.centre;
+}
+
+void TranslateRecord::clear() {
+    points.clear();
+    offsets.clear();
+    planePoints.clear();
+    texCoords.clear();
+    texCounts.clear();
+    axes.clear();
+    boxes.clear();
+    faces = pointCount = 0;
+    moved = false;
+}
+
+size_t TranslateRecord::bytes() const {
+    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() +
+           texCoords.capacity() * sizeof(TexPair) + texCounts.capacity() * sizeof(Count) +
+           axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
 }
 
 void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture) {
