@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "core/BrushGeometry.h"
 
@@ -142,31 +144,81 @@ namespace {
 bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool sameBits(const Vector3& a, const Vector3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 
+uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// Moves the points by delta, noting each coordinate that moving back would not return. Four
+// points at a time as twelve plain floats, so the check compiles to a few vector operations;
+// the rare block with such a coordinate is read once more before it is written.
+void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRecord& r, uint32_t first, bool& moved) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
+    constexpr size_t kBlock = 4;
+    float d[3 * kBlock];
+    for (size_t k = 0; k < 3 * kBlock; ++k) d[k] = delta[static_cast<int>(k % 3)];
+    uint32_t changes = 0;
+    auto moveBlock = [&](size_t at, size_t count) {
+        float p[3 * kBlock], q[3 * kBlock];
+        std::memcpy(p, &points[at], count * sizeof(Vector3));
+        uint32_t differs = 0;
+        for (size_t k = 0; k < 3 * count; ++k) {
+            q[k] = p[k] + d[k];
+            differs |= bits(q[k] - d[k]) ^ bits(p[k]);
+            changes |= static_cast<uint32_t>(q[k] != p[k]);
+        }
+        if (differs != 0) [[unlikely]] {
+            for (size_t k = 0; k < 3 * count; ++k)
+                if (!sameBits(q[k] - d[k], p[k]))
+                    r.points.push_back({(first + static_cast<uint32_t>(at)) * 3 + static_cast<uint32_t>(k), p[k]});
+        }
+        std::memcpy(&points[at], q, count * sizeof(Vector3));
+    };
+    const size_t n = points.size();
+    size_t at = 0;
+    for (; at + kBlock <= n; at += kBlock) moveBlock(at, kBlock);
+    if (at < n) moveBlock(at, n - at);
+    moved = moved || changes != 0;
+}
+
+// Appends the brush's plane point marks and texture coordinates, each list grown once.
+void keepFaceFields(const Brush& brush, TranslateRecord& r) {
+    size_t texCoords = 0;
+    for (const Face& f : brush.faces) texCoords += f.texCoords.size();
+    const size_t marks = r.planePoints.size(), at = r.texCoords.size();
+    r.planePoints.resize(marks + brush.faces.size());
+    r.texCoords.resize(at + texCoords);
+    uint8_t* mark = r.planePoints.data() + marks;
+    TexPair* out = r.texCoords.data() + at;
+    uint32_t face = r.faces;
+    for (const Face& f : brush.faces) {
+        *mark++ = f.hasPlanePoints;
+        for (const TexPair& t : f.texCoords) *out++ = t;
+        if (f.texCoords.size() != f.points.size()) [[unlikely]]
+            r.texCounts.push_back({face, static_cast<uint32_t>(f.texCoords.size())});
+        ++face;
+    }
+}
+
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
-// direct form compiles without any of the recording.
+// direct form compiles without any of the recording. The record's counters are kept in locals
+// while a brush is moved: this runs for every face of a large selection.
 template <bool Record>
 void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
-    if constexpr (Record) record->boxes.push_back({brush.bounds, brush.centre});
+    [[maybe_unused]] uint32_t face = 0, pointCount = 0;
+    [[maybe_unused]] bool moved = false;
+    if constexpr (Record) {
+        record->boxes.push_back({brush.bounds, brush.centre});
+        keepFaceFields(brush, *record);
+        face = record->faces;
+        pointCount = record->pointCount;
+        moved = record->moved;
+    }
     for (Face& f : brush.faces) {
         [[maybe_unused]] Vector3 uAxis, vAxis, projection;
         if constexpr (Record) {
-            TranslateRecord& r = *record;
-            r.planePoints.push_back(f.hasPlanePoints);
-            if (f.texCoords.size() != f.points.size())
-                r.texCounts.push_back({r.faces, static_cast<uint32_t>(f.texCoords.size())});
-            r.texCoords.insert(r.texCoords.end(), f.texCoords.begin(), f.texCoords.end());
             uAxis = f.uAxis;
             vAxis = f.vAxis;
             projection = f.texture.projectionNormal;
-            for (Vector3& p : f.points) {
-                const Vector3 q = p + delta, back = q - delta;
-                for (int a = 0; a < 3; ++a) {
-                    if (!sameBits(back[a], p[a])) r.points.push_back({r.pointCount * 3 + static_cast<uint32_t>(a), p[a]});
-                    if (q[a] != p[a]) r.moved = true;
-                }
-                p = q;
-                ++r.pointCount;
-            }
+            movePoints(f.points, delta, *record, pointCount, moved);
+            pointCount += static_cast<uint32_t>(f.points.size());
         } else {
             for (Vector3& p : f.points) p += delta;
         }
@@ -174,23 +226,33 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         if (lockTexture) {
             f.deriveAxes();
             TextureInfo& t = f.texture;
-            auto shift = [&](float& offset, const Vector3& axis, float scale, uint32_t which) {
-                if (scale == 0.0f) return;
-                const float before = offset, by = dot(axis, delta) / scale;
-                offset -= by;
+            if (t.uScale != 0.0f) {
+                const float before = t.uOffset, by = dot(f.uAxis, delta) / t.uScale;
+                t.uOffset -= by;
                 if constexpr (Record)
-                    if (!sameBits(offset + by, before)) record->offsets.push_back({record->faces * 2 + which, before});
-            };
-            shift(t.uOffset, f.uAxis, t.uScale, 0);
-            shift(t.vOffset, f.vAxis, t.vScale, 1);
+                    if (!sameBits(t.uOffset + by, before)) [[unlikely]]
+                        record->offsets.push_back({face * 2, before});
+            }
+            if (t.vScale != 0.0f) {
+                const float before = t.vOffset, by = dot(f.vAxis, delta) / t.vScale;
+                t.vOffset -= by;
+                if constexpr (Record)
+                    if (!sameBits(t.vOffset + by, before)) [[unlikely]]
+                        record->offsets.push_back({face * 2 + 1, before});
+            }
         }
         f.projectTexture();
         if constexpr (Record) {
             // The axes follow from fields a move keeps; they differ only where they were stale.
             if (!sameBits(uAxis, f.uAxis) || !sameBits(vAxis, f.vAxis) || !sameBits(projection, f.texture.projectionNormal))
-                record->axes.push_back({record->faces, uAxis, vAxis, projection});
-            ++record->faces;
+                [[unlikely]] record->axes.push_back({face, uAxis, vAxis, projection});
+            ++face;
         }
+    }
+    if constexpr (Record) {
+        record->faces = face;
+        record->pointCount = pointCount;
+        record->moved = moved;
     }
     brush.computeBounds();
 }
