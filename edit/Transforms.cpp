@@ -145,37 +145,65 @@ bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_
 bool sameBits(const Vector3& a, const Vector3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 
 uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+// Nonzero when a and b differ in any bit, without a branch.
+uint32_t differingBits(const Vector3& a, const Vector3& b) {
+    return (bits(a.x) ^ bits(b.x)) | (bits(a.y) ^ bits(b.y)) | (bits(a.z) ^ bits(b.z));
+}
 
-// Moves the points by delta, noting each coordinate that moving back would not return. Four
-// points at a time as twelve plain floats, so the check compiles to a few vector operations;
-// the rare block with such a coordinate is read once more before it is written.
+// Four floats or words as one value, so the per-coordinate check below is a few vector
+// operations instead of a dozen scalar ones per point.
+using Floats4 = float __attribute__((vector_size(16)));
+using Words4 = uint32_t __attribute__((vector_size(16)));
+
+// Appends the coordinates of points [at, at + count) that moving back would not return;
+// `first` numbers the list's first point within the record.
+void keepRounded(const std::vector<Vector3>& points, size_t at, size_t count, const Vector3& delta, uint32_t first,
+                 TranslateRecord& r) {
+    for (size_t i = at; i < at + count; ++i) {
+        const Vector3& p = points[i];
+        const Vector3 back = (p + delta) - delta;
+        for (int a = 0; a < 3; ++a)
+            if (!sameBits(back[a], p[a]))
+                r.points.push_back({(first + static_cast<uint32_t>(i)) * 3 + static_cast<uint32_t>(a), p[a]});
+    }
+}
+
+// Moves the points by delta, noting each coordinate that moving back would not return: four
+// points (three vectors of four coordinates) at a time, the rare block that has one read again.
 void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRecord& r, uint32_t first, bool& moved) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
-    constexpr size_t kBlock = 4;
-    float d[3 * kBlock];
-    for (size_t k = 0; k < 3 * kBlock; ++k) d[k] = delta[static_cast<int>(k % 3)];
-    uint32_t changes = 0;
-    auto moveBlock = [&](size_t at, size_t count) {
-        float p[3 * kBlock], q[3 * kBlock];
-        std::memcpy(p, &points[at], count * sizeof(Vector3));
-        uint32_t differs = 0;
-        for (size_t k = 0; k < 3 * count; ++k) {
-            q[k] = p[k] + d[k];
-            differs |= bits(q[k] - d[k]) ^ bits(p[k]);
-            changes |= static_cast<uint32_t>(q[k] != p[k]);
-        }
-        if (differs != 0) [[unlikely]] {
-            for (size_t k = 0; k < 3 * count; ++k)
-                if (!sameBits(q[k] - d[k], p[k]))
-                    r.points.push_back({(first + static_cast<uint32_t>(at)) * 3 + static_cast<uint32_t>(k), p[k]});
-        }
-        std::memcpy(&points[at], q, count * sizeof(Vector3));
-    };
+    const Floats4 d[3] = {{delta.x, delta.y, delta.z, delta.x}, {delta.y, delta.z, delta.x, delta.y},
+                          {delta.z, delta.x, delta.y, delta.z}};
+    Words4 changes{};
     const size_t n = points.size();
     size_t at = 0;
-    for (; at + kBlock <= n; at += kBlock) moveBlock(at, kBlock);
-    if (at < n) moveBlock(at, n - at);
-    moved = moved || changes != 0;
+    for (; at + 4 <= n; at += 4) {
+        Floats4 p[3], q[3];
+        std::memcpy(p, &points[at], sizeof(p));
+        Words4 differs{};
+        for (int k = 0; k < 3; ++k) {
+            q[k] = p[k] + d[k];
+            const Floats4 back = q[k] - d[k];
+            Words4 backBits, pBits;
+            std::memcpy(&backBits, &back, sizeof(back));
+            std::memcpy(&pBits, &p[k], sizeof(p[k]));
+            differs |= backBits ^ pBits;
+            changes |= reinterpret_cast<Words4>(q[k] != p[k]);
+        }
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) [[unlikely]]
+            keepRounded(points, at, 4, delta, first, r);
+        std::memcpy(&points[at], q, sizeof(q));
+    }
+    bool tailChanges = false;
+    for (; at < n; ++at) {
+        Vector3& p = points[at];
+        const Vector3 q = p + delta;
+        if (!sameBits(q - delta, p)) [[unlikely]]
+            keepRounded(points, at, 1, delta, first, r);
+        tailChanges = tailChanges || q.x != p.x || q.y != p.y || q.z != p.z;
+        p = q;
+    }
+    moved = moved || tailChanges || (changes[0] | changes[1] | changes[2] | changes[3]) != 0;
 }
 
 // Appends the brush's plane point marks and texture coordinates, each list grown once.
@@ -244,8 +272,9 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         f.projectTexture();
         if constexpr (Record) {
             // The axes follow from fields a move keeps; they differ only where they were stale.
-            if (!sameBits(uAxis, f.uAxis) || !sameBits(vAxis, f.vAxis) || !sameBits(projection, f.texture.projectionNormal))
-                [[unlikely]] record->axes.push_back({face, uAxis, vAxis, projection});
+            if ((differingBits(uAxis, f.uAxis) | differingBits(vAxis, f.vAxis) |
+                 differingBits(projection, f.texture.projectionNormal)) != 0) [[unlikely]]
+                record->axes.push_back({face, uAxis, vAxis, projection});
             ++face;
         }
     }
