@@ -427,7 +427,8 @@ void HistoryStep::clear() {
 namespace {
 // Spare objects wait for reuse within this share of the history's budget.
 constexpr size_t kSpareShare = 8;
-// Emptied steps kept for reuse, and the most buffer bytes one may keep.
+// Emptied steps kept for reuse, and the most buffer bytes one may keep (enough for the step of
+// a move of a few thousand brushes, which a run of moves fills again at once).
 constexpr size_t kSpareSteps = 4;
 constexpr size_t kSpareStepBytes = 1024 * 1024;
 }  // namespace
