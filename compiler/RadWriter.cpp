@@ -136,9 +136,6 @@ std::string format_rad(const LightingWorkspace& workspace) {
 }
 
 namespace {
-// A "rad" text up to this size is held for the LEV like the other parts; a larger one (a wide light
-// grid) is streamed to its file and copied into the LEV from there.
-constexpr size_t kHeldRadBytes = size_t{64} << 20;
 constexpr size_t kGridCellTextEstimate = 18;
 
 // Every block formatted side by side and kept, in order.
@@ -161,15 +158,20 @@ bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsi
 }
 }  // namespace
 
-bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
-               unsigned threads, LevParts* parts, CompileLog* log) {
+bool write_rad(std::shared_ptr<const LightingWorkspace> shared, const std::string& path,
+               const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log,
+               size_t heldBytes) {
+    const LightingWorkspace& workspace = *shared;
     const size_t estimate = workspace.pages.size() * kRowTextEstimate * lighting::kPageSize +
                             workspace.grid.cellCount() * kGridCellTextEstimate;
-    if (parts && estimate <= kHeldRadBytes) {
+    if (parts && estimate <= heldBytes) {
         if (!parts->save(path, radPieces(workspace, threads))) return false;
     } else {
         if (!streamRad(workspace, path, threads)) return false;
-        if (parts) parts->streamed(path);
+        if (parts)
+            parts->streamed(path, [shared, threads](const std::function<bool(std::string_view)>& sink) {
+                return stream_rad(*shared, threads, sink);
+            });
     }
     std::vector<char> written(workspace.pages.size());
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
@@ -180,4 +182,11 @@ bool write_rad(const LightingWorkspace& workspace, const std::string& path, cons
         if (!written[p] && log)
             log_error(*log, "Sayfa resmi yazilamadi: %s", page_image_name(imageDirectory, p).c_str());
     return true;
+}
+
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
+               unsigned threads, CompileLog* log) {
+    // Without parts nothing keeps the workspace beyond the call: it is only borrowed.
+    return write_rad(std::shared_ptr<const LightingWorkspace>(std::shared_ptr<void>(), &workspace), path,
+                     imageDirectory, threads, nullptr, log);
 }
