@@ -109,8 +109,10 @@ constexpr size_t kBlocksInFlight = 32;
 
 }  // namespace
 
-bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
-                const std::function<bool(std::string_view)>& sink) {
+namespace {
+// The blocks in order, each handed over whole to `take`; false as soon as it refuses one.
+bool formatBlocks(const LightingWorkspace& workspace, unsigned threads,
+                  const std::function<bool(std::string&&)>& take) {
     const RadBlocks blocks(workspace);
     const size_t batch = std::min<size_t>(kBlocksInFlight, std::max<size_t>(2 * std::max(threads, 1u), 1));
     std::vector<PartText> texts(batch);
@@ -121,9 +123,15 @@ bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
             blocks.format(first + i, texts[i]);
         });
         for (size_t i = 0; i < n; ++i)
-            if (!sink(texts[i].text())) return false;
+            if (!take(texts[i].release())) return false;
     }
     return true;
+}
+}  // namespace
+
+bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
+                const std::function<bool(std::string_view)>& sink) {
+    return formatBlocks(workspace, threads, [&sink](std::string&& block) { return sink(block); });
 }
 
 std::string format_rad(const LightingWorkspace& workspace) {
@@ -136,25 +144,34 @@ std::string format_rad(const LightingWorkspace& workspace) {
 }
 
 namespace {
-constexpr size_t kGridCellTextEstimate = 18;
-
-// Every block formatted side by side and kept, in order.
-std::vector<std::string> radPieces(const LightingWorkspace& workspace, unsigned threads) {
-    const RadBlocks blocks(workspace);
-    std::vector<std::string> pieces(blocks.count());
-    parallel_items(threads, pieces.size(), [&](size_t i, unsigned) {
-        PartText text;
-        blocks.format(i, text);
-        pieces[i] = text.release();
-    });
-    return pieces;
-}
-
 bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsigned threads) {
     StreamedFile file(path);
     return file.isOpen() &&
            stream_rad(workspace, threads, [&file](std::string_view block) { return file.write(block); }) &&
            file.commit();
+}
+
+// The text formatted into memory while it stays within `heldBytes`; once past it, what is held
+// goes to the file and the rest follows block by block. True with the file committed, or with the
+// whole text in `held` and no file opened.
+bool formatHeldOrStreamed(const LightingWorkspace& workspace, const std::string& path, unsigned threads,
+                          size_t heldBytes, std::vector<std::string>& held, std::unique_ptr<StreamedFile>& file) {
+    size_t heldSize = 0;
+    const bool formatted = formatBlocks(workspace, threads, [&](std::string&& block) {
+        if (!file) {
+            heldSize += block.size();
+            if (heldSize <= heldBytes) {
+                held.push_back(std::move(block));
+                return true;
+            }
+            file = std::make_unique<StreamedFile>(path);
+            for (const std::string& piece : held)
+                if (!file->write(piece)) return false;
+            held = {};
+        }
+        return file->write(block);
+    });
+    return formatted && (!file || file->commit());
 }
 }  // namespace
 
@@ -162,16 +179,19 @@ bool write_rad(std::shared_ptr<const LightingWorkspace> shared, const std::strin
                const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log,
                size_t heldBytes) {
     const LightingWorkspace& workspace = *shared;
-    const size_t estimate = workspace.pages.size() * kRowTextEstimate * lighting::kPageSize +
-                            workspace.grid.cellCount() * kGridCellTextEstimate;
-    if (parts && estimate <= heldBytes) {
-        if (!parts->save(path, radPieces(workspace, threads))) return false;
-    } else {
+    if (!parts) {
         if (!streamRad(workspace, path, threads)) return false;
-        if (parts)
+    } else {
+        std::vector<std::string> held;
+        std::unique_ptr<StreamedFile> file;
+        if (!formatHeldOrStreamed(workspace, path, threads, heldBytes, held, file)) return false;
+        if (!file) {
+            if (!parts->save(path, std::move(held))) return false;
+        } else {
             parts->streamed(path, [shared, threads](const std::function<bool(std::string_view)>& sink) {
                 return stream_rad(*shared, threads, sink);
             });
+        }
     }
     std::vector<char> written(workspace.pages.size());
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {

@@ -28,9 +28,9 @@ constexpr size_t kHeldRadBytes = size_t{64} << 20;
 
 // Writes the "rad" part and, when it could be written, every page image. False when the part file
 // cannot be written; a page image that cannot be written is named in the log's errors. With parts,
-// a text of up to `heldBytes` is saved there and held for the LEV; a larger one is streamed to its
-// file and named there with its formatter, so the LEV formats it again rather than reading the
-// file back: the parts then keep the workspace until they are cleared.
+// a text of up to `heldBytes` is saved there and held for the LEV; a larger one goes to its file as
+// it is formatted and is named there with its formatter, so the LEV formats it again rather than
+// reading the file back: the parts then keep the workspace until they are cleared.
 bool write_rad(std::shared_ptr<const LightingWorkspace> workspace, const std::string& path,
                const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log = nullptr,
                size_t heldBytes = kHeldRadBytes);

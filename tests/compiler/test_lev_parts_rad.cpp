@@ -82,4 +82,28 @@ TEST(LevPartsRad, AStreamedRadPartThatFailsStaysOutOfAWholeLev) {
     }
 }
 
+// Held or streamed by the text's own size, not a guess at it: a text of exactly the limit is held
+// (the parts keep no workspace), one byte more is streamed. The LEV is the same either way.
+TEST(LevPartsRad, TheTextIsHeldUpToTheLimitAndStreamedPastIt) {
+    const std::string text = format_rad(*litWorkspace());
+    struct Case {
+        size_t heldBytes;
+        bool streamed;
+    };
+    for (const Case& c : {Case{text.size(), false}, Case{text.size() - 1, true}, Case{kHeldRadBytes, false}}) {
+        TempDir dir("levrad-limit");
+        auto ws = litWorkspace();
+        LevParts parts;
+        parts.writeInBackground();
+        ASSERT_TRUE(write_rad(ws, dir.file("level.rad"), dir.path.string(), 3, &parts, nullptr, c.heldBytes));
+        EXPECT_EQ(ws.use_count() > 1, c.streamed) << c.heldBytes;
+        LogLines lines;
+        ASSERT_TRUE(parts.join(dir.file("level.lev"), {dir.file("level.rad")}, lines.log));
+        EXPECT_TRUE(readFile(dir.path / "level.lev") == text) << c.heldBytes;
+        EXPECT_TRUE(readFile(dir.path / "level.rad") == text) << c.heldBytes;
+        parts.clear();
+        EXPECT_EQ(ws.use_count(), 1) << "cleared parts let the workspace go";
+    }
+}
+
 }  // namespace
