@@ -1,6 +1,8 @@
 #include "compiler/RadWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "compiler/LevParts.h"
 #include "compiler/LevelText.h"
@@ -41,6 +43,39 @@ std::string page_image_name(const std::string& imageDirectory, size_t page) {
 
 namespace {
 
+// A byte's text with the space after it ("0 " to "255 "), copied rather than formatted: page rows
+// and grid cells are little else, and formatting each number was most of the part's time.
+class ByteTexts {
+public:
+    ByteTexts() {
+        for (int v = 0; v < 256; ++v) {
+            char* end = std::to_chars(text_[v], text_[v] + 3, v).ptr;
+            *end = ' ';
+            size_[v] = static_cast<uint8_t>(end + 1 - text_[v]);
+        }
+    }
+    // Writes the text of `v` (0 to 255) at `at`, which has room for four characters; returns its end.
+    char* put(char* at, int v) const {
+        std::memcpy(at, text_[v], 4);
+        return at + size_[v];
+    }
+
+private:
+    char text_[256][4] = {};
+    uint8_t size_[256] = {};
+};
+
+const ByteTexts& byteTexts() {
+    static const ByteTexts texts;
+    return texts;
+}
+
+char* putLineEnd(char* at) {
+    at[0] = '\r';
+    at[1] = '\n';
+    return at + 2;
+}
+
 // The "rad" text falls into blocks of whole lines: the page count, one block per page, the grid's
 // header, runs of grid cells and the model list.
 class RadBlocks {
@@ -71,32 +106,35 @@ private:
     static constexpr size_t kCellsPerBlock = 65536;  // about 1 MB of text
 
     static void formatPage(const LightmapPage& page, PartText& out) {
-        out.reserve(kRowTextEstimate * lighting::kPageSize + 32);
-        out.line("SIZE: %d %d", lighting::kPageSize, lighting::kPageSize);
+        const ByteTexts& bytes = byteTexts();
+        std::string rows(kRowTextEstimate * lighting::kPageSize, '\0');  // room for "255 " everywhere
+        char* at = rows.data();
         for (int row = 0; row < lighting::kPageSize; ++row) {
             for (int column = 0; column < lighting::kPageSize; ++column) {
                 const Vector3& c = page.at(row, column);
-                for (float channel : {c.x, c.y, c.z}) {
-                    out.integer(channel_value(channel));
-                    out.character(' ');
-                }
+                for (float channel : {c.x, c.y, c.z}) at = bytes.put(at, channel_value(channel));
             }
-            out.endLine();
+            at = putLineEnd(at);
         }
+        rows.resize(static_cast<size_t>(at - rows.data()));
+        out.reserve(rows.size() + 32);
+        out.line("SIZE: %d %d", lighting::kPageSize, lighting::kPageSize);
+        out.append(rows);
     }
 
     void formatCells(size_t run, PartText& out) const {
+        constexpr size_t kCellTextMost = 3 * 4 + 11 + 2;  // three bytes, any int, CR LF
         const LightGrid& grid = ws_.grid;
+        const ByteTexts& bytes = byteTexts();
         const size_t first = run * kCellsPerBlock, end = std::min(grid.cellCount(), first + kCellsPerBlock);
-        out.reserve((end - first) * 18);
+        std::string cells((end - first) * kCellTextMost, '\0');
+        char* at = cells.data();
         for (size_t cell = first; cell < end; ++cell) {
-            for (size_t channel = 0; channel < 3; ++channel) {
-                out.integer(grid.rgb[cell * 3 + channel]);
-                out.character(' ');
-            }
-            out.integer(grid.strongest[cell]);
-            out.endLine();
+            for (size_t channel = 0; channel < 3; ++channel) at = bytes.put(at, grid.rgb[cell * 3 + channel]);
+            at = putLineEnd(std::to_chars(at, at + 11, grid.strongest[cell]).ptr);
         }
+        cells.resize(static_cast<size_t>(at - cells.data()));
+        out.append(cells);
     }
 
     const LightingWorkspace& ws_;
