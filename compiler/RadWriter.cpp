@@ -189,11 +189,19 @@ bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsi
            file.commit();
 }
 
+// The fewest characters the text can take, one digit and a space a number: past the limit, the
+// text goes straight to its file without first holding the limit's worth of it.
+size_t leastRadBytes(const LightingWorkspace& workspace) {
+    constexpr size_t kLeastRow = lighting::kPageSize * 3 * 2 + 2, kLeastCell = 3 * 2 + 1 + 2;
+    return workspace.pages.size() * lighting::kPageSize * kLeastRow + workspace.grid.cellCount() * kLeastCell;
+}
+
 // The text formatted into memory while it stays within `heldBytes`; once past it, what is held
-// goes to the file and the rest follows block by block. True with the file committed, or with the
-// whole text in `held` and no file opened.
+// goes to the file and the rest follows block by block. True with the whole text in `held`, or
+// with the file committed and `streamed` set.
 bool formatHeldOrStreamed(const LightingWorkspace& workspace, const std::string& path, unsigned threads,
-                          size_t heldBytes, std::vector<std::string>& held, std::unique_ptr<StreamedFile>& file) {
+                          size_t heldBytes, std::vector<std::string>& held, bool& streamed) {
+    std::unique_ptr<StreamedFile> file;
     size_t heldSize = 0;
     const bool formatted = formatBlocks(workspace, threads, [&](std::string&& block) {
         if (!file) {
@@ -209,6 +217,7 @@ bool formatHeldOrStreamed(const LightingWorkspace& workspace, const std::string&
         }
         return file->write(block);
     });
+    streamed = file != nullptr;
     return formatted && (!file || file->commit());
 }
 }  // namespace
@@ -217,20 +226,18 @@ bool write_rad(std::shared_ptr<const LightingWorkspace> shared, const std::strin
                const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log,
                size_t heldBytes) {
     const LightingWorkspace& workspace = *shared;
-    if (!parts) {
-        if (!streamRad(workspace, path, threads)) return false;
-    } else {
-        std::vector<std::string> held;
-        std::unique_ptr<StreamedFile> file;
-        if (!formatHeldOrStreamed(workspace, path, threads, heldBytes, held, file)) return false;
-        if (!file) {
-            if (!parts->save(path, std::move(held))) return false;
-        } else {
-            parts->streamed(path, [shared, threads](const std::function<bool(std::string_view)>& sink) {
-                return stream_rad(*shared, threads, sink);
-            });
-        }
+    std::vector<std::string> held;
+    bool streamed = true;
+    if (parts && leastRadBytes(workspace) <= heldBytes) {
+        if (!formatHeldOrStreamed(workspace, path, threads, heldBytes, held, streamed)) return false;
+    } else if (!streamRad(workspace, path, threads)) {
+        return false;
     }
+    if (parts && !streamed && !parts->save(path, std::move(held))) return false;
+    if (parts && streamed)
+        parts->streamed(path, [shared, threads](const std::function<bool(std::string_view)>& sink) {
+            return stream_rad(*shared, threads, sink);
+        });
     std::vector<char> written(workspace.pages.size());
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
         written[p] = write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
