@@ -42,7 +42,7 @@ void ShadowGrid::pack() {
     // Faces numbered anew in the order the cells first list them, so that the faces of one cell and
     // of its neighbours lie side by side.
     std::vector<uint32_t> start(faces.size(), kUnseen);
-    entries_.resize(cells.entryCount() + kSpareEntries, 0);
+    entries_.resize(cells.entryCount());
     for (size_t cell = 0, count = grid_->shape.cellCount(); cell < count; ++cell) {
         const size_t first = cells.entryRange(cell).first;
         const auto ids = cells.cellIds(cell);
@@ -64,23 +64,6 @@ void ShadowGrid::pack() {
     if (!records_.empty()) records_.resize(records_.size() + kSecondLine);
 }
 
-void ShadowGrid::warmCell(const Vector3& p) const {
-    const GridShape& shape = grid_->shape;
-    const WalkFloats origin = {shape.origin.x, shape.origin.y, shape.origin.z, 0.0f};
-    const WalkFloats sizes = {shape.cellSize, shape.cellSize, shape.cellSize, shape.cellSize};
-    WalkFloats c = ray_cells_of(WalkFloats{p.x, p.y, p.z, 0.0f}, origin, sizes);
-    const WalkFloats zero = {0, 0, 0, 0};
-    const WalkFloats high = {static_cast<float>(shape.nx - 1), static_cast<float>(shape.ny - 1),
-                             static_cast<float>(shape.nz - 1), 0.0f};
-    c = c < zero ? zero : c;
-    c = c > high ? high : c;
-    const size_t cell = shape.storageIndex(static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2]));
-    const size_t first = grid_->cells.entryRange(cell).first;
-    // entries_ ends in spare entries, so the first places of any cell can be read.
-    __builtin_prefetch(records_.data() + entries_[first]);
-    __builtin_prefetch(records_.data() + entries_[first + 1]);
-}
-
 uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int group) const {
     uint32_t blocker = kNoBlocker;
     if (records_.empty()) {
@@ -98,13 +81,6 @@ uint32_t ShadowGrid::firstBlocker(const Vector3& from, const Vector3& to, int gr
         });
         return blocker;
     }
-    // The cells of the two ends and of the middle are asked for first: the walk's setup is a long
-    // chain of divisions and a square root, and their lists arrive meanwhile. Mostly the walk starts
-    // in the first and, when clear, ends in the second. Nothing here waits or branches on what is
-    // fetched, so it costs little when the lists are already at hand.
-    warmCell(from);
-    warmCell(to);
-    warmCell((from + to) * 0.5f);
     TestedFaces marks;
     walk_ray_cells(*grid_, from, to, [&](size_t cell, const Vector3& d, float limit) {
         const auto [first, end] = grid_->cells.entryRange(cell);

@@ -42,10 +42,6 @@ private:
     static constexpr size_t kRecordHead = 2;
     // 60 bytes into a record: in its second line unless it starts a line.
     static constexpr size_t kSecondLine = 5;
-    static constexpr size_t kSpareEntries = 2;
-
-    // Asks for the first records of the cell of p (clamped into the grid).
-    void warmCell(const Vector3& p) const;
 
     const RayGrid* grid_;
     std::vector<Vector3> records_;   // in the order the cells first list the faces
