@@ -15,6 +15,7 @@
 #include "compiler/LevelText.h"
 #include "compiler/LightingParallel.h"
 #include "core/BrushGeometry.h"
+#include "core/MapFile.h"
 
 using namespace csg;
 
@@ -78,8 +79,7 @@ constexpr size_t kBrushesPerDumpRun = 64;  // one text per run keeps the threads
 constexpr size_t kDumpBytesPerPoint = 24;  // a box dumps about 20 per point
 }  // namespace
 
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
-                  unsigned threads) {
+BrushDump format_brush_dump(const MapDocument& document, unsigned threads) {
     std::vector<std::pair<const Brush*, int>> brushes;  // with the owner's number
     for (size_t owner = 0; owner < document.entities.size(); ++owner)
         for (const Brush& b : document.entities[owner].brushes) brushes.push_back({&b, static_cast<int>(owner)});
@@ -100,26 +100,42 @@ bool dump_brushes(const MapDocument& document, const std::string& path, CompileL
             if (run.error) break;  // the run keeps what was written so far
         }
     });
-    PartText part;
-    size_t total = 32;
-    for (const DumpedRun& run : runs) total += run.text.text().size();
-    part.reserve(total);
-    part.line("BRUSHES: %d", static_cast<int>(brushes.size()));
-    bool complete = true;
+    BrushDump dump;
+    PartText header;
+    header.line("BRUSHES: %d", static_cast<int>(brushes.size()));
+    dump.pieces.reserve(runs.size() + 1);
+    dump.pieces.push_back(header.release());
     for (DumpedRun& run : runs) {
-        part.append(run.text.text());
-        run.text = PartText();
+        dump.pieces.push_back(run.text.release());
         if (run.error) {
-            log_error(log, "%s", run.error);
-            complete = false;
+            dump.error = run.error;
             break;
         }
     }
-    if (!part.save(path, parts)) {
+    return dump;
+}
+
+bool save_brush_dump(BrushDump dump, const std::string& path, CompileLog& log, LevParts* parts) {
+    if (dump.error) log_error(log, "%s", dump.error);
+    bool saved = false;
+    if (parts) {
+        // The runs go to the part as they are: joining them would copy the whole dump once more.
+        saved = parts->save(path, std::move(dump.pieces));
+    } else {
+        std::string text;
+        for (const std::string& piece : dump.pieces) text += piece;
+        saved = writeFileAtomically(path, text);
+    }
+    if (!saved) {
         log_error(log, "Couldnt open file: %s\n", path.c_str());
         return false;
     }
-    return complete;
+    return !dump.error;
+}
+
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
+                  unsigned threads) {
+    return save_brush_dump(format_brush_dump(document, threads), path, log, parts);
 }
 
 // ---------------------------------------------------------------------------------------------
