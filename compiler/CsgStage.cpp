@@ -494,6 +494,8 @@ struct alignas(64) QueryScratch {
     std::vector<uint32_t> found;
 };
 
+constexpr size_t kRowsJoinedPerRun = 256;
+
 // Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
 // bounds do not change during steps 2 and 3, so both take the same pairs.
 std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
@@ -508,8 +510,12 @@ std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigne
         for (uint32_t y : found)
             if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
     });
-    std::vector<BrushPair> pairs;
-    for (const std::vector<BrushPair>& row : rows) pairs.insert(pairs.end(), row.begin(), row.end());
+    // The rows joined in order, each copied to its place side by side.
+    std::vector<size_t> start(rows.size() + 1, 0);
+    for (size_t x = 0; x < rows.size(); ++x) start[x + 1] = start[x] + rows[x].size();
+    std::vector<BrushPair> pairs(start.back());
+    parallel_runs(threads, rows.size(), kRowsJoinedPerRun,
+                  [&](size_t x) { std::copy(rows[x].begin(), rows[x].end(), pairs.begin() + start[x]); });
     return pairs;
 }
 
