@@ -178,8 +178,9 @@ bool CompileJob::run() {
     if (c.fatal) log_error(log, "Derleme durduruldu: bellek yetmedi, LEV dosyasi yazilmadi: %s", levPath_.c_str());
 
     // With more than one thread the LEV is joined while the grids, the lighting and the compile
-    // copy are freed, the copy on threads of its own: the join reads only the parts, and the frees
-    // read nothing of the copy.
+    // copy are freed, the copy on threads of its own: the join reads only the parts (a streamed rad
+    // part keeps the lighting it is formatted from until the parts are cleared), and the frees read
+    // nothing of the copy.
     auto joinLev = [&] { return c.parts.join(levPath_, parts, log); };
     std::future<bool> joining;
     std::future<void> freeing;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr size_t kCopyBlock = size_t{4} << 20;  // streamed parts are copied 4 MB at a time
 // Part files written side by side: the last two parts of a compile, and the LEV, go out together.
 constexpr int kWriters = 3;
 }
@@ -142,9 +141,10 @@ void LevParts::waitForWrites() {
     changed_.wait(lock, [this] { return writing_ == 0; });
 }
 
-void LevParts::streamed(const std::string& path) {
+void LevParts::streamed(const std::string& path, Writer writer) {
+    auto shared = std::make_shared<const Writer>(std::move(writer));
     std::lock_guard<std::mutex> lock(mutex_);
-    streamed_.insert(path);
+    streamed_[path] = std::move(shared);
 }
 
 void LevParts::clear() {
@@ -154,23 +154,6 @@ void LevParts::clear() {
     streamed_.clear();
 }
 
-namespace {
-bool copyFile(const std::string& path, StreamedFile& out) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    std::unique_ptr<char[]> block(new char[kCopyBlock]);
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(block.get(), 1, kCopyBlock, in);
-        if (n > 0 && !out.write({block.get(), n})) ok = false;
-        if (n < kCopyBlock || !ok) break;
-    }
-    if (std::ferror(in)) ok = false;
-    std::fclose(in);
-    return ok;
-}
-}  // namespace
-
 std::vector<LevParts::Source> LevParts::sources(const std::vector<std::string>& order) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Source> from(order.size());
@@ -178,8 +161,8 @@ std::vector<LevParts::Source> LevParts::sources(const std::vector<std::string>& 
         auto held = held_.find(order[i]);
         if (held != held_.end())
             from[i].pieces = held->second;
-        else
-            from[i].streamed = streamed_.count(order[i]) > 0;
+        else if (auto streamed = streamed_.find(order[i]); streamed != streamed_.end())
+            from[i].writer = streamed->second;
     }
     return from;
 }
@@ -197,9 +180,8 @@ bool LevParts::join(const std::string& levPath, const std::vector<std::string>& 
         for (size_t i = 0; i < order.size() && ok; ++i) {
             if (from[i].pieces) {
                 for (const std::string& piece : *from[i].pieces) ok = ok && lev->write(piece);
-            } else if (from[i].streamed) {
-                // A streamed part that cannot be read back leaves the LEV unwritten rather than short.
-                ok = copyFile(order[i], *lev);
+            } else if (from[i].writer) {
+                ok = (*from[i].writer)([&lev](std::string_view block) { return lev->write(block); });
             }
         }
         waitForWrites();
@@ -208,7 +190,7 @@ bool LevParts::join(const std::string& levPath, const std::vector<std::string>& 
         from = std::move(now);
     }
     for (size_t i = 0; i < order.size() && ok; ++i)
-        if (!from[i].pieces && !from[i].streamed) log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", order[i].c_str());
+        if (!from[i].pieces && !from[i].writer) log_error(log, "Parca dosyasi LEV'e eklenmedi: %s", order[i].c_str());
     if (ok && lev->commit()) return true;
     log_error(log, "LEV dosyasi olusturulamadi: %s", levPath.c_str());
     return false;

@@ -2,10 +2,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,11 +33,12 @@ private:
 };
 
 // The part files of one compile. A part saved here goes to its file and its bytes stay in memory
-// for the LEV; a part its writer streams to disk (the light grid can be hundreds of MB) is only
-// named here, and the join copies it from its file in blocks. Parts may be saved from several
-// threads at once. Once written in the background, part files are written by a few threads of
-// their own while the compile goes on, and the LEV is joined from the bytes in memory while the
-// last parts are still going to their files.
+// for the LEV; a part its writer streams to disk (the light grid can be hundreds of MB) is named
+// here with that writer, and the join has it write the same bytes again into the LEV: a part file
+// is never read back (under memory pressure that means from the disk). Parts may be saved from
+// several threads at once. Once written in the background, part files are written by a few
+// threads of their own while the compile goes on, and the LEV is joined from the bytes in memory
+// while the last parts are still going to their files.
 class LevParts {
 public:
     LevParts() = default;
@@ -55,8 +56,11 @@ public:
     // The same for a part made in pieces, its bytes being the pieces one after the other: a large
     // part then never has to be copied into one string.
     bool save(const std::string& path, std::vector<std::string> pieces);
-    // A part written to its file by its own writer.
-    void streamed(const std::string& path);
+    // Hands a part's bytes to a sink in order; false as soon as the sink refuses them.
+    using Writer = std::function<bool(const std::function<bool(std::string_view)>& sink)>;
+    // A part already written to its file by `writer`, which must give the same bytes again (and
+    // keep alive what it reads) until the parts are cleared.
+    void streamed(const std::string& path, Writer writer);
     void clear();
 
     // Writes the LEV: the parts in the given order, byte for byte with nothing between them. A part
@@ -71,10 +75,11 @@ private:
         std::unique_ptr<StreamedFile> file;
         Pieces pieces;  // shared with the LEV's join, which may read them while they are written
     };
-    // Where the LEV takes a part from: its pieces, its own file, or nowhere (both empty).
+    using Rewriter = std::shared_ptr<const Writer>;
+    // Where the LEV takes a part from: its pieces, its writer, or nowhere (both empty).
     struct Source {
         Pieces pieces;
-        bool streamed = false;
+        Rewriter writer;
         bool operator==(const Source&) const = default;
     };
     static bool finish(Write& write);
@@ -86,7 +91,7 @@ private:
     // The pieces of each part: written, or being written in the background (a failed write takes
     // its part out again).
     std::map<std::string, Pieces> held_;
-    std::set<std::string> streamed_;
+    std::map<std::string, Rewriter> streamed_;
     // The background writers and their queue; `writing_` counts the writes queued and under way.
     std::vector<std::thread> writers_;
     std::condition_variable changed_;

@@ -43,8 +43,7 @@ bool run_lighting(CompileContext& context) {
 bool write_rad(CompileContext& context) {
     log_progress(context.log, "Begin dumping...");
     const bool ok = context.lighting && guarded(context, [&] {
-        return write_rad(*context.lighting, context.paths.rad, {}, context.threads, &context.parts,
-                         &context.log);
+        return write_rad(context.lighting, context.paths.rad, {}, context.threads, &context.parts, &context.log);
     });
     log_progress(context.log, "Done dumping...");
     return ok;

@@ -1,6 +1,8 @@
 #include "compiler/RadWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "compiler/LevParts.h"
 #include "compiler/LevelText.h"
@@ -41,6 +43,39 @@ std::string page_image_name(const std::string& imageDirectory, size_t page) {
 
 namespace {
 
+// A byte's text with the space after it ("0 " to "255 "), copied rather than formatted: page rows
+// and grid cells are little else, and formatting each number was most of the part's time.
+class ByteTexts {
+public:
+    ByteTexts() {
+        for (int v = 0; v < 256; ++v) {
+            char* end = std::to_chars(text_[v], text_[v] + 3, v).ptr;
+            *end = ' ';
+            size_[v] = static_cast<uint8_t>(end + 1 - text_[v]);
+        }
+    }
+    // Writes the text of `v` (0 to 255) at `at`, which has room for four characters; returns its end.
+    char* put(char* at, int v) const {
+        std::memcpy(at, text_[v], 4);
+        return at + size_[v];
+    }
+
+private:
+    char text_[256][4] = {};
+    uint8_t size_[256] = {};
+};
+
+const ByteTexts& byteTexts() {
+    static const ByteTexts texts;
+    return texts;
+}
+
+char* putLineEnd(char* at) {
+    at[0] = '\r';
+    at[1] = '\n';
+    return at + 2;
+}
+
 // The "rad" text falls into blocks of whole lines: the page count, one block per page, the grid's
 // header, runs of grid cells and the model list.
 class RadBlocks {
@@ -71,32 +106,35 @@ private:
     static constexpr size_t kCellsPerBlock = 65536;  // about 1 MB of text
 
     static void formatPage(const LightmapPage& page, PartText& out) {
-        out.reserve(kRowTextEstimate * lighting::kPageSize + 32);
-        out.line("SIZE: %d %d", lighting::kPageSize, lighting::kPageSize);
+        const ByteTexts& bytes = byteTexts();
+        std::string rows(kRowTextEstimate * lighting::kPageSize, '\0');  // room for "255 " everywhere
+        char* at = rows.data();
         for (int row = 0; row < lighting::kPageSize; ++row) {
             for (int column = 0; column < lighting::kPageSize; ++column) {
                 const Vector3& c = page.at(row, column);
-                for (float channel : {c.x, c.y, c.z}) {
-                    out.integer(channel_value(channel));
-                    out.character(' ');
-                }
+                for (float channel : {c.x, c.y, c.z}) at = bytes.put(at, channel_value(channel));
             }
-            out.endLine();
+            at = putLineEnd(at);
         }
+        rows.resize(static_cast<size_t>(at - rows.data()));
+        out.reserve(rows.size() + 32);
+        out.line("SIZE: %d %d", lighting::kPageSize, lighting::kPageSize);
+        out.append(rows);
     }
 
     void formatCells(size_t run, PartText& out) const {
+        constexpr size_t kCellTextMost = 3 * 4 + 11 + 2;  // three bytes, any int, CR LF
         const LightGrid& grid = ws_.grid;
+        const ByteTexts& bytes = byteTexts();
         const size_t first = run * kCellsPerBlock, end = std::min(grid.cellCount(), first + kCellsPerBlock);
-        out.reserve((end - first) * 18);
+        std::string cells((end - first) * kCellTextMost, '\0');
+        char* at = cells.data();
         for (size_t cell = first; cell < end; ++cell) {
-            for (size_t channel = 0; channel < 3; ++channel) {
-                out.integer(grid.rgb[cell * 3 + channel]);
-                out.character(' ');
-            }
-            out.integer(grid.strongest[cell]);
-            out.endLine();
+            for (size_t channel = 0; channel < 3; ++channel) at = bytes.put(at, grid.rgb[cell * 3 + channel]);
+            at = putLineEnd(std::to_chars(at, at + 11, grid.strongest[cell]).ptr);
         }
+        cells.resize(static_cast<size_t>(at - cells.data()));
+        out.append(cells);
     }
 
     const LightingWorkspace& ws_;
@@ -109,8 +147,10 @@ constexpr size_t kBlocksInFlight = 32;
 
 }  // namespace
 
-bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
-                const std::function<bool(std::string_view)>& sink) {
+namespace {
+// The blocks in order, each handed over whole to `take`; false as soon as it refuses one.
+bool formatBlocks(const LightingWorkspace& workspace, unsigned threads,
+                  const std::function<bool(std::string&&)>& take) {
     const RadBlocks blocks(workspace);
     const size_t batch = std::min<size_t>(kBlocksInFlight, std::max<size_t>(2 * std::max(threads, 1u), 1));
     std::vector<PartText> texts(batch);
@@ -121,9 +161,15 @@ bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
             blocks.format(first + i, texts[i]);
         });
         for (size_t i = 0; i < n; ++i)
-            if (!sink(texts[i].text())) return false;
+            if (!take(texts[i].release())) return false;
     }
     return true;
+}
+}  // namespace
+
+bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
+                const std::function<bool(std::string_view)>& sink) {
+    return formatBlocks(workspace, threads, [&sink](std::string&& block) { return sink(block); });
 }
 
 std::string format_rad(const LightingWorkspace& workspace) {
@@ -136,41 +182,62 @@ std::string format_rad(const LightingWorkspace& workspace) {
 }
 
 namespace {
-// A "rad" text up to this size is held for the LEV like the other parts; a larger one (a wide light
-// grid) is streamed to its file and copied into the LEV from there.
-constexpr size_t kHeldRadBytes = size_t{64} << 20;
-constexpr size_t kGridCellTextEstimate = 18;
-
-// Every block formatted side by side and kept, in order.
-std::vector<std::string> radPieces(const LightingWorkspace& workspace, unsigned threads) {
-    const RadBlocks blocks(workspace);
-    std::vector<std::string> pieces(blocks.count());
-    parallel_items(threads, pieces.size(), [&](size_t i, unsigned) {
-        PartText text;
-        blocks.format(i, text);
-        pieces[i] = text.release();
-    });
-    return pieces;
-}
-
 bool streamRad(const LightingWorkspace& workspace, const std::string& path, unsigned threads) {
     StreamedFile file(path);
     return file.isOpen() &&
            stream_rad(workspace, threads, [&file](std::string_view block) { return file.write(block); }) &&
            file.commit();
 }
+
+// The fewest characters the text can take, one digit and a space a number: past the limit, the
+// text goes straight to its file without first holding the limit's worth of it.
+size_t leastRadBytes(const LightingWorkspace& workspace) {
+    constexpr size_t kLeastRow = lighting::kPageSize * 3 * 2 + 2, kLeastCell = 3 * 2 + 1 + 2;
+    return workspace.pages.size() * lighting::kPageSize * kLeastRow + workspace.grid.cellCount() * kLeastCell;
+}
+
+// The text formatted into memory while it stays within `heldBytes`; once past it, what is held
+// goes to the file and the rest follows block by block. True with the whole text in `held`, or
+// with the file committed and `streamed` set.
+bool formatHeldOrStreamed(const LightingWorkspace& workspace, const std::string& path, unsigned threads,
+                          size_t heldBytes, std::vector<std::string>& held, bool& streamed) {
+    std::unique_ptr<StreamedFile> file;
+    size_t heldSize = 0;
+    const bool formatted = formatBlocks(workspace, threads, [&](std::string&& block) {
+        if (!file) {
+            heldSize += block.size();
+            if (heldSize <= heldBytes) {
+                held.push_back(std::move(block));
+                return true;
+            }
+            file = std::make_unique<StreamedFile>(path);
+            for (const std::string& piece : held)
+                if (!file->write(piece)) return false;
+            held = {};
+        }
+        return file->write(block);
+    });
+    streamed = file != nullptr;
+    return formatted && (!file || file->commit());
+}
 }  // namespace
 
-bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
-               unsigned threads, LevParts* parts, CompileLog* log) {
-    const size_t estimate = workspace.pages.size() * kRowTextEstimate * lighting::kPageSize +
-                            workspace.grid.cellCount() * kGridCellTextEstimate;
-    if (parts && estimate <= kHeldRadBytes) {
-        if (!parts->save(path, radPieces(workspace, threads))) return false;
-    } else {
-        if (!streamRad(workspace, path, threads)) return false;
-        if (parts) parts->streamed(path);
+bool write_rad(std::shared_ptr<const LightingWorkspace> shared, const std::string& path,
+               const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log,
+               size_t heldBytes) {
+    const LightingWorkspace& workspace = *shared;
+    std::vector<std::string> held;
+    bool streamed = true;
+    if (parts && leastRadBytes(workspace) <= heldBytes) {
+        if (!formatHeldOrStreamed(workspace, path, threads, heldBytes, held, streamed)) return false;
+    } else if (!streamRad(workspace, path, threads)) {
+        return false;
     }
+    if (parts && !streamed && !parts->save(path, std::move(held))) return false;
+    if (parts && streamed)
+        parts->streamed(path, [shared, threads](const std::function<bool(std::string_view)>& sink) {
+            return stream_rad(*shared, threads, sink);
+        });
     std::vector<char> written(workspace.pages.size());
     parallel_items(threads, workspace.pages.size(), [&](size_t p, unsigned) {
         written[p] = write_page_tga(page_image_name(imageDirectory, p), workspace.pages[p]);
@@ -180,4 +247,11 @@ bool write_rad(const LightingWorkspace& workspace, const std::string& path, cons
         if (!written[p] && log)
             log_error(*log, "Sayfa resmi yazilamadi: %s", page_image_name(imageDirectory, p).c_str());
     return true;
+}
+
+bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory,
+               unsigned threads, CompileLog* log) {
+    // Without parts nothing keeps the workspace beyond the call: it is only borrowed.
+    return write_rad(std::shared_ptr<const LightingWorkspace>(std::shared_ptr<void>(), &workspace), path,
+                     imageDirectory, threads, nullptr, log);
 }

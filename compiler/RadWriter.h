@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include "compiler/CompileLog.h"
@@ -20,9 +22,18 @@ std::string format_rad(const LightingWorkspace& workspace);
 bool stream_rad(const LightingWorkspace& workspace, unsigned threads,
                 const std::function<bool(std::string_view)>& sink);
 
+// A "rad" text up to this size is held for the LEV like the other parts; a larger one (a wide light
+// grid) is only streamed.
+constexpr size_t kHeldRadBytes = size_t{64} << 20;
+
 // Writes the "rad" part and, when it could be written, every page image. False when the part file
 // cannot be written; a page image that cannot be written is named in the log's errors. With parts,
-// a text of up to 64 MB is saved there and held for the LEV; a larger one is streamed to its file
-// and named there as streamed.
+// a text of up to `heldBytes` is saved there and held for the LEV; a larger one goes to its file as
+// it is formatted and is named there with its formatter, so the LEV formats it again rather than
+// reading the file back: the parts then keep the workspace until they are cleared.
+bool write_rad(std::shared_ptr<const LightingWorkspace> workspace, const std::string& path,
+               const std::string& imageDirectory, unsigned threads, LevParts* parts, CompileLog* log = nullptr,
+               size_t heldBytes = kHeldRadBytes);
+// The part and its images alone.
 bool write_rad(const LightingWorkspace& workspace, const std::string& path, const std::string& imageDirectory = {},
-               unsigned threads = 1, LevParts* parts = nullptr, CompileLog* log = nullptr);
+               unsigned threads = 1, CompileLog* log = nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "compiler/LevParts.h"
@@ -18,15 +19,22 @@ TEST(LevParts, TheLevIsThePartsInOrderWhetherHeldOrStreamedAndAMissingOneIsNamed
     // A part in pieces is written and joined as their sum.
     ASSERT_TRUE(parts.save(dir.file("a.geo"), std::vector<std::string>{"GE", "", "O\r\n"}));
     ASSERT_TRUE(parts.save(dir.file("a.brs"), std::string(3, '\0') + "BRS\r\n"));
-    // A streamed part is read back from its file, larger than one copy block.
+    // A streamed part is written by its own writer, which gives the LEV the same bytes again: the
+    // file is not read back, so changing it afterwards does not reach the LEV.
     std::string big;
     for (int i = 0; big.size() < (size_t{9} << 20); ++i) big += std::to_string(i) + " 1 2 3\r\n";
+    auto blocks = [&big](const std::function<bool(std::string_view)>& sink) {
+        for (size_t at = 0; at < big.size(); at += 100000)
+            if (!sink(std::string_view(big).substr(at, 100000))) return false;
+        return true;
+    };
     {
         StreamedFile rad(dir.file("a.rad"));
-        for (size_t at = 0; at < big.size(); at += 100000) ASSERT_TRUE(rad.write(std::string_view(big).substr(at, 100000)));
+        ASSERT_TRUE(blocks([&rad](std::string_view block) { return rad.write(block); }));
         ASSERT_TRUE(rad.commit());
     }
-    parts.streamed(dir.file("a.rad"));
+    parts.streamed(dir.file("a.rad"), blocks);
+    std::ofstream(dir.path / "a.rad", std::ios::binary | std::ios::trunc) << "changed";
     EXPECT_FALSE(parts.save(dir.file("no/such/dir/a.ent"), "ENT\r\n"));
     const std::vector<std::string> order = {dir.file("a.geo"), dir.file("a.brs"), dir.file("no/such/dir/a.ent"),
                                             dir.file("a.rad")};

@@ -104,7 +104,8 @@ TEST(RadText, StreamedInBlocksOnAnyThreadCountItIsTheSameText) {
 // Streamed to its file alone, or held for the LEV (written there or behind the caller): the same
 // bytes in the file and in the LEV.
 TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated) {
-    LightingWorkspace ws;
+    const auto shared = std::make_shared<LightingWorkspace>();
+    LightingWorkspace& ws = *shared;
     ws.pages.resize(3);
     ws.grid.nx = 40;
     ws.grid.ny = 30;
@@ -118,7 +119,7 @@ TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated
         LevParts parts;
         if (way == Way::HeldInTheBackground) parts.writeInBackground();
         const std::string rad = dir.file("level.rad");
-        ASSERT_TRUE(write_rad(ws, rad, dir.path.string(), 4, way == Way::Streamed ? nullptr : &parts));
+        ASSERT_TRUE(write_rad(shared, rad, dir.path.string(), 4, way == Way::Streamed ? nullptr : &parts));
         for (int p = 0; p < 3; ++p) EXPECT_TRUE(std::filesystem::exists(page_image_name(dir.path.string(), p))) << p;
         EXPECT_FALSE(std::filesystem::exists(page_image_name(dir.path.string(), 3)));
         if (way != Way::Streamed) {
@@ -135,7 +136,7 @@ TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated
         TempDir other("rad_missing");
         LevParts parts;
         parts.writeInBackground();
-        EXPECT_FALSE(write_rad(ws, other.file("no/such/dir/level.rad"), other.path.string(), 1, held ? &parts : nullptr));
+        EXPECT_FALSE(write_rad(shared, other.file("no/such/dir/level.rad"), other.path.string(), 1, held ? &parts : nullptr));
         EXPECT_FALSE(std::filesystem::exists(page_image_name(other.path.string(), 0)));
     }
     EXPECT_EQ(page_image_name("", 12), "radpack12.tga");
@@ -143,7 +144,7 @@ TEST(RadFile, WritesThePartAndOneImagePerPageOrNothingWhenThePartCannotBeCreated
     // The part written but the images' folder missing: the part stands, each image is named.
     TempDir noImages("rad_no_images");
     LogLines lines;
-    ASSERT_TRUE(write_rad(ws, noImages.file("level.rad"), noImages.file("no/such/dir"), 2, nullptr, &lines.log));
+    ASSERT_TRUE(write_rad(ws, noImages.file("level.rad"), noImages.file("no/such/dir"), 2, &lines.log));
     EXPECT_TRUE(readFile(noImages.path / "level.rad") == text);
     ASSERT_EQ(lines.errors.size(), 3u);
     for (int p = 0; p < 3; ++p)
