@@ -498,14 +498,15 @@ constexpr size_t kRowsJoinedPerRun = 256;
 
 // Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
 // bounds do not change during steps 2 and 3, so both take the same pairs.
-std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
-    CsgIndex index(CsgIndex::cellSizeFor(brushes));
-    for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
+// `index` holds every brush's box under an id, the brush at indexOf[id].
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, const CsgIndex& index,
+                                      const std::vector<size_t>& indexOf, unsigned threads) {
     std::vector<std::vector<BrushPair>> rows(brushes.size());
     std::vector<QueryScratch> scratch(std::max(threads, 1u));
     parallel_items(threads, brushes.size(), [&](size_t x, unsigned worker) {
         std::vector<uint32_t>& found = scratch[worker].found;
         index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found, scratch[worker].marks);
+        for (uint32_t& id : found) id = static_cast<uint32_t>(indexOf[id]);
         std::sort(found.begin(), found.end());
         for (uint32_t y : found)
             if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
@@ -517,6 +518,16 @@ std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigne
     parallel_runs(threads, rows.size(), kRowsJoinedPerRun,
                   [&](size_t x) { std::copy(rows[x].begin(), rows[x].end(), pairs.begin() + start[x]); });
     return pairs;
+}
+
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
+    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+    std::vector<size_t> indexOf(brushes.size());
+    for (uint32_t i = 0; i < brushes.size(); ++i) {
+        index.insert(i, brushes[i].bounds);
+        indexOf[i] = i;
+    }
+    return neighbourPairs(brushes, index, indexOf, threads);
 }
 
 // Step 2 on one pair, with the clean-up of both brushes.
@@ -730,10 +741,19 @@ private:
 };
 }  // namespace
 
-void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
-    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+namespace {
+// Step 1 leaves the index of the boxes it kept up to date: every brush left, under an id, the brush
+// at indexOf[id].
+struct BoxesLeft {
+    CsgIndex index;
+    std::vector<size_t> indexOf;
+};
+
+BoxesLeft subtractBrushes(std::vector<Brush>& brushes, unsigned threads) {
+    BoxesLeft left{CsgIndex(CsgIndex::cellSizeFor(brushes)), std::vector<size_t>(brushes.size())};
+    CsgIndex& index = left.index;
+    std::vector<size_t>& indexOf = left.indexOf;
     std::vector<uint32_t> idAt(brushes.size());
-    std::vector<size_t> indexOf(brushes.size());
     std::set<size_t> empty;
     for (uint32_t i = 0; i < brushes.size(); ++i) {
         idAt[i] = i;
@@ -797,7 +817,11 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
         } finish{reaper};
         scan();
     });
+    return left;
 }
+}  // namespace
+
+void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) { subtractBrushes(brushes, threads); }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
     removeBackToBack(brushes, neighbourPairs(brushes, threads), threads);
@@ -810,7 +834,7 @@ void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads) {
 bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
-    csg_subtract_brushes(world, threads);
-    removeThenFix(world, neighbourPairs(world, threads), threads);
+    const BoxesLeft left = subtractBrushes(world, threads);
+    removeThenFix(world, neighbourPairs(world, left.index, left.indexOf, threads), threads);
     return true;
 }

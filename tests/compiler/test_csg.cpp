@@ -372,6 +372,10 @@ TEST(CsgOracle, IndexedStepsMatchTheAllPairsScanOnGeneratedMaps) {
             ASSERT_EQ(dumpText(indexed), backToBack) << "back-to-back faces, seed " << c.seed << ", threads " << threads;
             csg_fix_t_junctions(a, threads);
             ASSERT_EQ(dumpText(indexed), fixed) << "T-junctions, seed " << c.seed << ", threads " << threads;
+            // The whole stage finds the pairs of steps 2 and 3 in the boxes step 1 kept, not afresh.
+            MapDocument whole = source;
+            run_csg(whole, threads);
+            ASSERT_EQ(dumpText(whole), fixed) << "whole stage, seed " << c.seed << ", threads " << threads;
         }
     }
 }
