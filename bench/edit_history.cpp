@@ -38,7 +38,7 @@ void BM_HistoryOfSingleBrushEdits(benchmark::State& state) {
         for (int i = 0; i < 200; ++i) {
             selection.clearAll();
             doc.world().brushes[static_cast<size_t>(i * 37 % kBrushes)].selected = 1;
-            editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
+            editor.move("Tasima", {8, 0, 0});
         }
         bytes = editor.history.bytes();
         spare = editor.history.spareBytes();
@@ -55,7 +55,9 @@ void BM_UndoRedoLargeMove(benchmark::State& state) {
     MapDocument doc = scatteredMap(1000);
     Selection selection(doc);
     Editor editor(doc, selection);
-    editor.transaction("Tasima", [&] { moveSelection(selection, {8, 0, 0}); });
+    // The editor knows the selection, as after any earlier edit, so the move is kept as one.
+    editor.transaction("Bos", [] {});
+    editor.move("Tasima", {8, 0, 0});
     const bool undo = state.range(0) == 0;
     for (auto _ : state) {
         if (undo) {
@@ -84,7 +86,7 @@ void BM_MoveRecorded(benchmark::State& state) {
     const bool recorded = state.range(0) != 0;
     float step = 8.0f;
     for (auto _ : state) {
-        if (recorded) editor.transaction("Tasima", [&] { moveSelection(selection, {step, 0, 0}); });
+        if (recorded) editor.move("Tasima", {step, 0, 0});
         else moveSelection(selection, {step, 0, 0});
         step = -step;
     }
@@ -108,8 +110,7 @@ void BM_MoveRecordingCost(benchmark::State& state) {
         const auto start = Clock::now();
         for (int i = 0; i < batch; ++i, step = -step) moveSelection(selection, {step, 0, 0});
         const auto middle = Clock::now();
-        for (int i = 0; i < batch; ++i, step = -step)
-            editor.transaction("Tasima", [&] { moveSelection(selection, {step, 0, 0}); });
+        for (int i = 0; i < batch; ++i, step = -step) editor.move("Tasima", {step, 0, 0});
         const auto end = Clock::now();
         direct += middle - start;
         recorded += end - middle;

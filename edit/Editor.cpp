@@ -658,6 +658,60 @@ bool Editor::commit(Recording& recording) {
     return changed;
 }
 
+bool Editor::move(const std::string& caption, const Vector3& delta, const AxisMask& mask) {
+    Vector3 d = delta;
+    for (int a = 0; a < 3; ++a)
+        if (!mask[a]) d[a] = 0.0f;
+    if (!running_) endDrag();
+    if (!running_ && isFinite(delta) && recordMove(caption, d)) return true;
+    return transaction(caption, [&] { moveSelection(selection, delta, mask); });
+}
+
+bool Editor::recordMove(const std::string& caption, const Vector3& delta) {
+    history.checkSettled(document.revision());
+    if (!spare_ || selection.kind != SelectionKind::Objects || !spare_->canUseKnown(document, Reach::Selection, false))
+        return false;
+    // Only whole brushes, each still where the known selection says: anything else a move could
+    // change (an entity's origin, a mesh, a patch) goes the ordinary way.
+    const auto& places = spare_->selection.places();
+    if (places.empty()) return false;
+    for (const SelectionFlags::Place& place : places)
+        if (place.kind != SelectionFlags::BrushFlag || place.entity >= document.entities.size() ||
+            place.object >= document.entities[place.entity].brushes.size())
+            return false;
+    std::unique_ptr<HistoryStep> step = history.newStep();
+    MoveStep& move = step->move;
+    move.delta = delta;
+    move.lockTexture = selection.settings.lockTexture;
+    try {
+        for (const SelectionFlags::Place& place : places) {
+            move.brushes.emplace_back(place.entity, place.object);
+            translateBrush(document.entities[place.entity].brushes[place.object], delta, move.lockTexture, move.record);
+        }
+    } catch (...) {
+        // Some brushes moved and the record of them may be cut short: no step can undo that.
+        history.clear();
+        document.touch();
+        throw;
+    }
+    if (!move.record.moved) {
+        // The delta moved no coordinate: the ordinary comparison tells whether anything changed.
+        move.apply(document, false);
+        history.recycle(std::move(step));
+        return false;
+    }
+    step->caption = caption;
+    step->selectionBefore = spare_->selection;
+    step->selectionAfter = spare_->selection;
+    history.push(std::move(step));
+    touchSettled(document, history);
+    noteMarked();
+    // The selection and every object's place stand: only the revision moved on.
+    spare_->quickDiffed = true;
+    spare_->noteKnown(document);
+    return true;
+}
+
 void Editor::beginDrag(const std::string& caption, Reach reach) {
     if (open_) return;
     openRecording(caption, reach, Objects{});

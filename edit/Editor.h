@@ -6,6 +6,7 @@
 #include "core/MapDocument.h"
 #include "edit/History.h"
 #include "edit/Selection.h"
+#include "edit/Transforms.h"
 
 // The one way into the document: every edit runs as a transaction, which records what the
 // edit changed as one undo step and raises the document's revision.
@@ -60,6 +61,10 @@ public:
     bool transaction(const std::string& caption, const std::function<void()>& edit,
                      Reach reach = Reach::Selection, const Objects& also = {});
 
+    // moveSelection as a transaction. While the known selection is whole brushes only, the step
+    // keeps the move itself (see MoveStep) instead of copies of the brushes.
+    bool move(const std::string& caption, const Vector3& delta, const AxisMask& mask = kAllAxes);
+
     void beginDrag(const std::string& caption, Reach reach = Reach::Selection);
     // Puts back the state at beginDrag, then runs the edit; without a drag it runs as a transaction.
     void dragTo(const std::function<void()>& edit);
@@ -98,6 +103,8 @@ private:
     bool restoreStart(Recording& recording);
     // Puts a step in place; true when it went from the flags the editor knew.
     bool applyStep(HistoryStep& step, bool toAfter);
+    // The move as a MoveStep; false, with the document as it was, when it cannot be one.
+    bool recordMove(const std::string& caption, const Vector3& delta);
     void settleStep(HistoryStep& step, bool toAfter);
 
     std::unique_ptr<Recording> open_;  // the transaction or drag being run

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "core/Console.h"
 #include "core/TextureResolver.h"
 
 namespace {
@@ -332,8 +333,34 @@ void SelectionFlags::setAll(MapDocument& document, uint8_t value) const {
     }
 }
 
+bool MoveStep::fits(const MapDocument& document) const {
+    uint32_t faces = 0, points = 0;
+    for (const auto& [e, b] : brushes) {
+        if (e >= document.entities.size() || b >= document.entities[e].brushes.size()) return false;
+        for (const Face& f : document.entities[e].brushes[b].faces) {
+            ++faces;
+            points += static_cast<uint32_t>(f.points.size());
+        }
+    }
+    return faces == record.faces && points == record.pointCount;
+}
+
+void MoveStep::apply(MapDocument& document, bool toAfter) const {
+    // Read against other brushes the record would be read out of step.
+    if (!fits(document)) {
+        consolePrint("Undo history: a move no longer fits the map and was not applied\n");
+        return;
+    }
+    TranslateRecord::Cursor at;
+    for (const auto& [e, b] : brushes) {
+        Brush& brush = document.entities[e].brushes[b];
+        if (toAfter) translateBrush(brush, delta, lockTexture);
+        else untranslateBrush(brush, delta, lockTexture, record, at);
+    }
+}
+
 bool HistoryStep::changesContent() const {
-    return !worldBrushes.empty() || !worldMeshes.empty() || !worldPatches.empty() || worldKeysBefore ||
+    return !move.empty() || !worldBrushes.empty() || !worldMeshes.empty() || !worldPatches.empty() || worldKeysBefore ||
            !entities.empty() || looseBefore;
 }
 
@@ -357,6 +384,10 @@ void HistoryStep::lowerPutIn(MapDocument& document, bool toAfter) const {
 }
 
 void HistoryStep::applyContent(MapDocument& document, bool toAfter) {
+    if (!move.empty()) {
+        move.apply(document, toAfter);
+        return;
+    }
     // The other entities first: slot 0, the world, is never part of that change.
     if (!entities.empty()) entities.apply(document.entities, toAfter);
     if (document.entities.empty()) document.entities.emplace_back();
@@ -375,7 +406,7 @@ size_t HistoryStep::bytes() const {
     if (worldKeysAfter) n += keysBytes(*worldKeysAfter);
     if (looseBefore) n += meshBytes(*looseBefore);
     if (looseAfter) n += meshBytes(*looseAfter);
-    return n + selectionBefore.bytes() + selectionAfter.bytes();
+    return n + selectionBefore.bytes() + selectionAfter.bytes() + move.bytes();
 }
 
 void HistoryStep::clear() {
@@ -390,14 +421,16 @@ void HistoryStep::clear() {
     looseAfter.reset();
     selectionBefore.clearPlaces();
     selectionAfter.clearPlaces();
+    move.clear();
 }
 
 namespace {
 // Spare objects wait for reuse within this share of the history's budget.
 constexpr size_t kSpareShare = 8;
-// Emptied steps kept for reuse, and the most buffer bytes one may keep.
+// Emptied steps kept for reuse, and the most buffer bytes one may keep (enough for the step of
+// a move of a few thousand brushes, which a run of moves fills again at once).
 constexpr size_t kSpareSteps = 4;
-constexpr size_t kSpareStepBytes = 256 * 1024;
+constexpr size_t kSpareStepBytes = 1024 * 1024;
 }  // namespace
 
 template <>

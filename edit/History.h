@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "core/MapDocument.h"
+#include "edit/Transforms.h"
 
 // The changed places of one object list: the list's length before and after, the places that
 // differ (every place from the shorter length on included) and, for the side the document does
@@ -94,6 +95,27 @@ private:
     std::vector<Place> places_;
 };
 
+// A move of whole brushes kept as the operation instead of copies: undo moves them back with
+// what the record says the reversal alone would not give back, redo moves them again (the same
+// move of the same state gives the same result).
+struct MoveStep {
+    Vector3 delta;
+    bool lockTexture = false;
+    std::vector<std::pair<uint32_t, uint32_t>> brushes;  // entity, index; in document order
+    TranslateRecord record;
+
+    bool empty() const { return brushes.empty(); }
+    // Whether the document holds the moved brushes with the faces and points recorded.
+    bool fits(const MapDocument& document) const;
+    // Nothing, with a logged line, when the document does not fit.
+    void apply(MapDocument& document, bool toAfter) const;
+    size_t bytes() const { return brushes.capacity() * sizeof(brushes[0]) + record.bytes(); }
+    void clear() {
+        brushes.clear();
+        record.clear();
+    }
+};
+
 // One undoable edit: what the document held before and after, object by object. The world's
 // brushes, meshes and patches are kept per object; the other entities whole (they are small
 // and an edit may add, remove or reorder them).
@@ -106,6 +128,7 @@ struct HistoryStep {
     ListChange<Entity> entities;  // indices 1 on; index 0 is never recorded here
     std::optional<Mesh> looseBefore, looseAfter;
     SelectionFlags selectionBefore, selectionAfter;
+    MoveStep move;  // a step of its own kind: nothing else above is recorded beside it
 
     bool changesContent() const;
     // Puts the document into the state before (or after) the edit, selection included.
@@ -137,6 +160,8 @@ public:
     // The step to apply backwards (forwards); null when there is none. Moves the position.
     HistoryStep* stepBack();
     HistoryStep* stepForward();
+    // The step undo would apply, for a look at it; null when there is none.
+    const HistoryStep* undoStep() const { return canUndo() ? steps_[position_ - 1].step.get() : nullptr; }
     size_t size() const { return steps_.size(); }
     size_t bytes() const { return bytes_; }
     void setLimits(size_t maxSteps, size_t maxBytes);

@@ -1,7 +1,10 @@
 // Point, brush, origin and mesh-vertex transforms.
 #include "edit/Transforms.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "core/BrushGeometry.h"
 
@@ -137,19 +140,214 @@ float snapToGrid(float value, float grid) {
 
 // ---- brushes --------------------------------------------------------------------------------
 
-void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(const Vector3& a, const Vector3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+
+uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
+// Nonzero when a and b differ in any bit, without a branch.
+uint32_t differingBits(const Vector3& a, const Vector3& b) {
+    return (bits(a.x) ^ bits(b.x)) | (bits(a.y) ^ bits(b.y)) | (bits(a.z) ^ bits(b.z));
+}
+
+// Four floats or words as one value, so the per-coordinate check below is a few vector
+// operations instead of a dozen scalar ones per point.
+using Floats4 = float __attribute__((vector_size(16)));
+using Words4 = uint32_t __attribute__((vector_size(16)));
+
+// Appends the coordinates of points [at, at + count) that moving back would not return;
+// `first` numbers the list's first point within the record.
+void keepRounded(const std::vector<Vector3>& points, size_t at, size_t count, const Vector3& delta, uint32_t first,
+                 TranslateRecord& r) {
+    for (size_t i = at; i < at + count; ++i) {
+        const Vector3& p = points[i];
+        const Vector3 back = (p + delta) - delta;
+        for (int a = 0; a < 3; ++a)
+            if (!sameBits(back[a], p[a]))
+                r.points.push_back({(first + static_cast<uint32_t>(i)) * 3 + static_cast<uint32_t>(a), p[a]});
+    }
+}
+
+// Moves the points by delta, noting each coordinate that moving back would not return: four
+// points (three vectors of four coordinates) at a time, the rare block that has one read again.
+void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRecord& r, uint32_t first, bool& moved) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
+    const Floats4 d[3] = {{delta.x, delta.y, delta.z, delta.x}, {delta.y, delta.z, delta.x, delta.y},
+                          {delta.z, delta.x, delta.y, delta.z}};
+    Words4 changes{};
+    const size_t n = points.size();
+    size_t at = 0;
+    for (; at + 4 <= n; at += 4) {
+        Floats4 p[3], q[3];
+        std::memcpy(p, &points[at], sizeof(p));
+        Words4 differs{};
+        for (int k = 0; k < 3; ++k) {
+            q[k] = p[k] + d[k];
+            const Floats4 back = q[k] - d[k];
+            Words4 backBits, pBits;
+            std::memcpy(&backBits, &back, sizeof(back));
+            std::memcpy(&pBits, &p[k], sizeof(p[k]));
+            differs |= backBits ^ pBits;
+            changes |= reinterpret_cast<Words4>(q[k] != p[k]);
+        }
+        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) [[unlikely]]
+            keepRounded(points, at, 4, delta, first, r);
+        std::memcpy(&points[at], q, sizeof(q));
+    }
+    bool tailChanges = false;
+    for (; at < n; ++at) {
+        Vector3& p = points[at];
+        const Vector3 q = p + delta;
+        if (!sameBits(q - delta, p)) [[unlikely]]
+            keepRounded(points, at, 1, delta, first, r);
+        tailChanges = tailChanges || q.x != p.x || q.y != p.y || q.z != p.z;
+        p = q;
+    }
+    moved = moved || tailChanges || (changes[0] | changes[1] | changes[2] | changes[3]) != 0;
+}
+
+// Appends the brush's plane point marks and texture coordinates, each list grown once.
+void keepFaceFields(const Brush& brush, TranslateRecord& r) {
+    size_t texCoords = 0;
+    for (const Face& f : brush.faces) texCoords += f.texCoords.size();
+    const size_t marks = r.planePoints.size(), at = r.texCoords.size();
+    r.planePoints.resize(marks + brush.faces.size());
+    r.texCoords.resize(at + texCoords);
+    uint8_t* mark = r.planePoints.data() + marks;
+    TexPair* out = r.texCoords.data() + at;
+    uint32_t face = r.faces;
+    for (const Face& f : brush.faces) {
+        *mark++ = f.hasPlanePoints;
+        for (const TexPair& t : f.texCoords) *out++ = t;
+        if (f.texCoords.size() != f.points.size()) [[unlikely]]
+            r.texCounts.push_back({face, static_cast<uint32_t>(f.texCoords.size())});
+        ++face;
+    }
+}
+
+// One body for both forms, so the recorded move computes exactly what the direct one does; the
+// direct form compiles without any of the recording. The record's counters are kept in locals
+// while a brush is moved: this runs for every face of a large selection.
+template <bool Record>
+void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
+    [[maybe_unused]] uint32_t face = 0, pointCount = 0;
+    [[maybe_unused]] bool moved = false;
+    if constexpr (Record) {
+        record->boxes.push_back({brush.bounds, brush.centre});
+        keepFaceFields(brush, *record);
+        face = record->faces;
+        pointCount = record->pointCount;
+        moved = record->moved;
+    }
     for (Face& f : brush.faces) {
-        for (Vector3& p : f.points) p += delta;
+        [[maybe_unused]] Vector3 uAxis, vAxis, projection;
+        if constexpr (Record) {
+            uAxis = f.uAxis;
+            vAxis = f.vAxis;
+            projection = f.texture.projectionNormal;
+            movePoints(f.points, delta, *record, pointCount, moved);
+            pointCount += static_cast<uint32_t>(f.points.size());
+        } else {
+            for (Vector3& p : f.points) p += delta;
+        }
         f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
             TextureInfo& t = f.texture;
-            if (t.uScale != 0.0f) t.uOffset -= dot(f.uAxis, delta) / t.uScale;
-            if (t.vScale != 0.0f) t.vOffset -= dot(f.vAxis, delta) / t.vScale;
+            if (t.uScale != 0.0f) {
+                const float before = t.uOffset, by = dot(f.uAxis, delta) / t.uScale;
+                t.uOffset -= by;
+                if constexpr (Record)
+                    if (!sameBits(t.uOffset + by, before)) [[unlikely]]
+                        record->offsets.push_back({face * 2, before});
+            }
+            if (t.vScale != 0.0f) {
+                const float before = t.vOffset, by = dot(f.vAxis, delta) / t.vScale;
+                t.vOffset -= by;
+                if constexpr (Record)
+                    if (!sameBits(t.vOffset + by, before)) [[unlikely]]
+                        record->offsets.push_back({face * 2 + 1, before});
+            }
         }
         f.projectTexture();
+        if constexpr (Record) {
+            // The axes follow from fields a move keeps; they differ only where they were stale.
+            if ((differingBits(uAxis, f.uAxis) | differingBits(vAxis, f.vAxis) |
+                 differingBits(projection, f.texture.projectionNormal)) != 0) [[unlikely]]
+                record->axes.push_back({face, uAxis, vAxis, projection});
+            ++face;
+        }
+    }
+    if constexpr (Record) {
+        record->faces = face;
+        record->pointCount = pointCount;
+        record->moved = moved;
     }
     brush.computeBounds();
+}
+}  // namespace
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture) {
+    translate<false>(brush, delta, lockTexture, nullptr);
+}
+
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord& record) {
+    translate<true>(brush, delta, lockTexture, &record);
+}
+
+void untranslateBrush(Brush& brush, const Vector3& delta, bool lockTexture, const TranslateRecord& r,
+                      TranslateRecord::Cursor& at) {
+    for (Face& f : brush.faces) {
+        for (Vector3& p : f.points) {
+            p -= delta;
+            const size_t end = (size_t{at.point} + 1) * 3;
+            for (; at.pointValue < r.points.size() && r.points[at.pointValue].index < end; ++at.pointValue)
+                p[static_cast<int>(r.points[at.pointValue].index % 3)] = r.points[at.pointValue].value;
+            ++at.point;
+        }
+        f.hasPlanePoints = r.planePoints[at.face] != 0;
+        if (lockTexture) {
+            // The axes are still those the move shifted the offsets along.
+            TextureInfo& t = f.texture;
+            if (t.uScale != 0.0f) t.uOffset += dot(f.uAxis, delta) / t.uScale;
+            if (t.vScale != 0.0f) t.vOffset += dot(f.vAxis, delta) / t.vScale;
+            for (; at.offset < r.offsets.size() && r.offsets[at.offset].index / 2 == at.face; ++at.offset)
+                (r.offsets[at.offset].index % 2 ? t.vOffset : t.uOffset) = r.offsets[at.offset].value;
+        }
+        size_t count = f.points.size();
+        if (at.count < r.texCounts.size() && r.texCounts[at.count].face == at.face) count = r.texCounts[at.count++].count;
+        f.texCoords.assign(r.texCoords.begin() + static_cast<std::ptrdiff_t>(at.texCoord),
+                           r.texCoords.begin() + static_cast<std::ptrdiff_t>(at.texCoord + count));
+        at.texCoord += count;
+        if (at.axes < r.axes.size() && r.axes[at.axes].face == at.face) {
+            const TranslateRecord::Axes& axes = r.axes[at.axes++];
+            f.uAxis = axes.uAxis;
+            f.vAxis = axes.vAxis;
+            f.texture.projectionNormal = axes.projectionNormal;
+        }
+        ++at.face;
+    }
+    const TranslateRecord::Box& box = r.boxes[at.brush++];
+    brush.bounds = box.bounds;
+    brush.centre = box.centre;
+}
+
+void TranslateRecord::clear() {
+    points.clear();
+    offsets.clear();
+    planePoints.clear();
+    texCoords.clear();
+    texCounts.clear();
+    axes.clear();
+    boxes.clear();
+    faces = pointCount = 0;
+    moved = false;
+}
+
+size_t TranslateRecord::bytes() const {
+    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() +
+           texCoords.capacity() * sizeof(TexPair) + texCounts.capacity() * sizeof(Count) +
+           axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
 }
 
 void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <functional>
 #include "core/Brush.h"
 #include "core/Entity.h"
@@ -47,6 +49,51 @@ float snapToGrid(float value, float grid);
 // ---- brushes -------------------------------------------------------------------------------
 
 void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture);
+
+// What translating brushes overwrote that the delta alone does not give back, so the move can
+// be undone exactly without a copy of the brushes: the coordinates where (p + d) - d != p, the
+// plane point marks, the texture coordinates, bounds and centre as they were, and the offsets
+// (with lock) and texture axes wherever reversing the move would not return them.
+struct TranslateRecord {
+    struct Value {
+        uint32_t index;
+        float value;
+    };
+    struct Axes {
+        uint32_t face;
+        Vector3 uAxis, vAxis, projectionNormal;
+    };
+    struct Count {
+        uint32_t face, count;
+    };
+    struct Box {
+        Bounds bounds;
+        Vector3 centre;
+    };
+    std::vector<Value> points;         // index: point * 3 + axis, counted over the record
+    std::vector<Value> offsets;        // index: face * 2, + 1 for v
+    std::vector<uint8_t> planePoints;  // every face's hasPlanePoints
+    std::vector<TexPair> texCoords;    // every face's, one face after another
+    std::vector<Count> texCounts;      // faces whose texture coordinates were not one per point
+    std::vector<Axes> axes;
+    std::vector<Box> boxes;            // every brush's
+    uint32_t faces = 0, pointCount = 0;
+    bool moved = false;  // some coordinate took another value
+
+    // Where a reading of the record in recorded order stands.
+    struct Cursor {
+        uint32_t brush = 0, face = 0, point = 0;
+        size_t texCoord = 0, pointValue = 0, offset = 0, count = 0, axes = 0;
+    };
+
+    void clear();
+    size_t bytes() const;
+};
+// translateBrush that appends to the record what undoing it needs.
+void translateBrush(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord& record);
+// Puts back a brush translated by delta into the record, brushes in the order they were recorded.
+void untranslateBrush(Brush& brush, const Vector3& delta, bool lockTexture, const TranslateRecord& record,
+                      TranslateRecord::Cursor& at);
 void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture);
 void scaleBrush(Brush& brush, const Vector3& pivot, const AxisMask& mask, const Vector3& factors);
 void mirrorBrush(Brush& brush, char axis, const Vector3& pivot);

@@ -14,6 +14,7 @@
 
 #include "app/toolpages/FieldNumbers.h"
 #include "app/toolpages/PageLayout.h"
+#include "edit/Editor.h"
 #include "edit/Transforms.h"
 #include "tools/ToolContext.h"
 
@@ -169,7 +170,8 @@ void TransformPage::translate() {
     AxisMask mask{};
     const auto delta = readAxes(move_, moveAxis_, 0.0f, mask);
     if (!delta || !context_.tools || !context_.tools->selection) return;
-    context_.tools->edit("Tasima", [&] { moveSelection(*context_.tools->selection, *delta, mask); });
+    if (context_.tools->editor) context_.tools->editor->move("Tasima", *delta, mask);
+    else moveSelection(*context_.tools->selection, *delta, mask);
     refresh();
 }
 
