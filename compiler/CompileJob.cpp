@@ -1,5 +1,7 @@
 #include "compiler/CompileJob.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <system_error>
@@ -26,13 +28,47 @@ std::vector<std::string> lev_part_order(const CompileOutputPaths& p) {
     return {p.geo, p.brs, p.ent, p.mat, p.prt, p.bsp, p.rad};
 }
 
+namespace {
+constexpr size_t kBrushesCopiedPerRun = 64;
+
+// The compile copy as MapDocument::appendAll makes it, with every entity's brushes copied on
+// several threads: copying their faces' many small arrays is most of the cost.
+void copyDocument(MapDocument& copy, const MapDocument& source, unsigned threads) {
+    struct Run {
+        const Entity* from;
+        Entity* to;
+        size_t first;
+    };
+    std::vector<Run> runs;
+    const size_t base = copy.entities.size();
+    for (const Entity& e : source.entities) {
+        if (!copy.appendEntity(Entity())) break;
+        Entity& to = copy.entities.back();
+        to.patches = e.patches;
+        to.meshes = e.meshes;
+        to.keys = e.keys;
+        to.selected = e.selected;
+        to.brushes.resize(e.brushes.size());
+        for (size_t first = 0; first < e.brushes.size(); first += kBrushesCopiedPerRun)
+            runs.push_back({&e, nullptr, first});
+    }
+    // The entity list no longer grows, so the places of the copies hold.
+    for (Run& run : runs) run.to = &copy.entities[base + static_cast<size_t>(run.from - source.entities.data())];
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        const Run& run = runs[r];
+        const size_t end = std::min(run.from->brushes.size(), run.first + kBrushesCopiedPerRun);
+        for (size_t i = run.first; i < end; ++i) run.to->brushes[i] = run.from->brushes[i];
+    });
+}
+}  // namespace
+
 CompileJob::CompileJob(const MapDocument& source, CompileJobOptions options)
     : levPath_(std::move(options.levPath)),
       keepCopy_(options.keepCompiledDocument),
       context_(std::make_unique<CompileContext>(std::move(options.progress), std::move(options.error))) {
-    context_->document.appendAll(source);
     unsigned cores = std::thread::hardware_concurrency();
     context_->threads = options.threads > 0 ? options.threads : (cores > 0 ? cores : 1);
+    copyDocument(context_->document, source, context_->threads);
     context_->openVisWindow = std::move(options.openVisWindow);
     context_->closeVisWindow = std::move(options.closeVisWindow);
 }
@@ -53,13 +89,17 @@ void CompileJob::freeCopy() {
 
 namespace {
 // Part files left by an earlier compile are removed, so none is mistaken for this one's; the LEV
-// takes only the parts this compile wrote.
-void removeOldParts(const std::vector<std::string>& parts, CompileLog& log) {
-    for (const std::string& part : parts) {
+// takes only the parts this compile wrote. A large part takes milliseconds to remove (its cached
+// pages go back), so they go side by side; the lines come in part order.
+void removeOldParts(const std::vector<std::string>& parts, CompileLog& log, unsigned threads) {
+    std::vector<uint8_t> failed(parts.size(), 0);
+    parallel_items(threads, parts.size(), [&](size_t i, unsigned) {
         std::error_code ec;
-        std::filesystem::remove(part, ec);
-        if (ec || std::filesystem::exists(part, ec)) log_error(log, "Eski parca dosyasi silinemedi: %s", part.c_str());
-    }
+        std::filesystem::remove(parts[i], ec);
+        failed[i] = ec || std::filesystem::exists(parts[i], ec);
+    });
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (failed[i]) log_error(log, "Eski parca dosyasi silinemedi: %s", parts[i].c_str());
 }
 
 }  // namespace
@@ -77,12 +117,24 @@ bool CompileJob::run() {
     c.paths = make_output_paths(levPath_);
     const std::vector<std::string> parts = lev_part_order(c.paths);
     c.parts.clear();
-    removeOldParts(parts, log);
+    // With more than one thread the old parts are removed while the brushes are dumped, and are
+    // gone before the first part is saved.
+    std::future<void> removing;
+    if (c.threads > 1) {
+        try {
+            removing = std::async(std::launch::async, [&] { removeOldParts(parts, log, c.threads); });
+        } catch (const std::system_error&) {
+            // No thread to spare: removed here.
+        }
+    }
+    if (!removing.valid()) removeOldParts(parts, log, c.threads);
     // One core means one thread: the part files are then written where they are made.
     if (c.threads > 1) c.parts.writeInBackground();
 
     mark_world_brushes(c.document);
-    dump_brushes(c.document, c.paths.brs, log, &c.parts, c.threads);
+    BrushDump dump = format_brush_dump(c.document, c.threads);
+    if (removing.valid()) removing.get();
+    save_brush_dump(std::move(dump), c.paths.brs, log, &c.parts);
 
     log_progress(log, "Starting CSG...");
     run_csg(c.document, c.threads);

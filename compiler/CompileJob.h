@@ -53,8 +53,9 @@ struct CompileJobOptions {
 };
 
 // The compile driver as a headless component. The constructor copies the document entity by
-// entity (MapDocument::appendAll), so it is called where the source may be read (the editor's
-// interface thread); run() may then go on any thread, and runs every stage in order on the copy.
+// entity as MapDocument::appendAll does, the brushes on the compile's threads, so it is called where
+// the source may be read (the editor's interface thread); run() may then go on any thread, and runs
+// every stage in order on the copy.
 class CompileJob {
 public:
     CompileJob(const MapDocument& source, CompileJobOptions options);

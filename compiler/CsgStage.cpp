@@ -15,6 +15,7 @@
 #include "compiler/LevelText.h"
 #include "compiler/LightingParallel.h"
 #include "core/BrushGeometry.h"
+#include "core/MapFile.h"
 
 using namespace csg;
 
@@ -78,8 +79,7 @@ constexpr size_t kBrushesPerDumpRun = 64;  // one text per run keeps the threads
 constexpr size_t kDumpBytesPerPoint = 24;  // a box dumps about 20 per point
 }  // namespace
 
-bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
-                  unsigned threads) {
+BrushDump format_brush_dump(const MapDocument& document, unsigned threads) {
     std::vector<std::pair<const Brush*, int>> brushes;  // with the owner's number
     for (size_t owner = 0; owner < document.entities.size(); ++owner)
         for (const Brush& b : document.entities[owner].brushes) brushes.push_back({&b, static_cast<int>(owner)});
@@ -100,26 +100,42 @@ bool dump_brushes(const MapDocument& document, const std::string& path, CompileL
             if (run.error) break;  // the run keeps what was written so far
         }
     });
-    PartText part;
-    size_t total = 32;
-    for (const DumpedRun& run : runs) total += run.text.text().size();
-    part.reserve(total);
-    part.line("BRUSHES: %d", static_cast<int>(brushes.size()));
-    bool complete = true;
+    BrushDump dump;
+    PartText header;
+    header.line("BRUSHES: %d", static_cast<int>(brushes.size()));
+    dump.pieces.reserve(runs.size() + 1);
+    dump.pieces.push_back(header.release());
     for (DumpedRun& run : runs) {
-        part.append(run.text.text());
-        run.text = PartText();
+        dump.pieces.push_back(run.text.release());
         if (run.error) {
-            log_error(log, "%s", run.error);
-            complete = false;
+            dump.error = run.error;
             break;
         }
     }
-    if (!part.save(path, parts)) {
+    return dump;
+}
+
+bool save_brush_dump(BrushDump dump, const std::string& path, CompileLog& log, LevParts* parts) {
+    if (dump.error) log_error(log, "%s", dump.error);
+    bool saved = false;
+    if (parts) {
+        // The runs go to the part as they are: joining them would copy the whole dump once more.
+        saved = parts->save(path, std::move(dump.pieces));
+    } else {
+        std::string text;
+        for (const std::string& piece : dump.pieces) text += piece;
+        saved = writeFileAtomically(path, text);
+    }
+    if (!saved) {
         log_error(log, "Couldnt open file: %s\n", path.c_str());
         return false;
     }
-    return complete;
+    return !dump.error;
+}
+
+bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts,
+                  unsigned threads) {
+    return save_brush_dump(format_brush_dump(document, threads), path, log, parts);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,23 +494,40 @@ struct alignas(64) QueryScratch {
     std::vector<uint32_t> found;
 };
 
+constexpr size_t kRowsJoinedPerRun = 256;
+
 // Every pair (x, y), x <= y, of brushes whose bounds come within 2.0, in scan order. The brush
 // bounds do not change during steps 2 and 3, so both take the same pairs.
-std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
-    CsgIndex index(CsgIndex::cellSizeFor(brushes));
-    for (uint32_t i = 0; i < brushes.size(); ++i) index.insert(i, brushes[i].bounds);
+// `index` holds every brush's box under an id, the brush at indexOf[id].
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, const CsgIndex& index,
+                                      const std::vector<size_t>& indexOf, unsigned threads) {
     std::vector<std::vector<BrushPair>> rows(brushes.size());
     std::vector<QueryScratch> scratch(std::max(threads, 1u));
     parallel_items(threads, brushes.size(), [&](size_t x, unsigned worker) {
         std::vector<uint32_t>& found = scratch[worker].found;
         index.query(brushes[x].bounds, 2.0f * kNeighbourMargin, found, scratch[worker].marks);
+        for (uint32_t& id : found) id = static_cast<uint32_t>(indexOf[id]);
         std::sort(found.begin(), found.end());
         for (uint32_t y : found)
             if (y >= x && csg_neighbours(brushes[x], brushes[y])) rows[x].push_back({static_cast<uint32_t>(x), y});
     });
-    std::vector<BrushPair> pairs;
-    for (const std::vector<BrushPair>& row : rows) pairs.insert(pairs.end(), row.begin(), row.end());
+    // The rows joined in order, each copied to its place side by side.
+    std::vector<size_t> start(rows.size() + 1, 0);
+    for (size_t x = 0; x < rows.size(); ++x) start[x + 1] = start[x] + rows[x].size();
+    std::vector<BrushPair> pairs(start.back());
+    parallel_runs(threads, rows.size(), kRowsJoinedPerRun,
+                  [&](size_t x) { std::copy(rows[x].begin(), rows[x].end(), pairs.begin() + start[x]); });
     return pairs;
+}
+
+std::vector<BrushPair> neighbourPairs(const std::vector<Brush>& brushes, unsigned threads) {
+    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+    std::vector<size_t> indexOf(brushes.size());
+    for (uint32_t i = 0; i < brushes.size(); ++i) {
+        index.insert(i, brushes[i].bounds);
+        indexOf[i] = i;
+    }
+    return neighbourPairs(brushes, index, indexOf, threads);
 }
 
 // Step 2 on one pair, with the clean-up of both brushes.
@@ -708,10 +741,19 @@ private:
 };
 }  // namespace
 
-void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
-    CsgIndex index(CsgIndex::cellSizeFor(brushes));
+namespace {
+// Step 1 leaves the index of the boxes it kept up to date: every brush left, under an id, the brush
+// at indexOf[id].
+struct BoxesLeft {
+    CsgIndex index;
+    std::vector<size_t> indexOf;
+};
+
+BoxesLeft subtractBrushes(std::vector<Brush>& brushes, unsigned threads) {
+    BoxesLeft left{CsgIndex(CsgIndex::cellSizeFor(brushes)), std::vector<size_t>(brushes.size())};
+    CsgIndex& index = left.index;
+    std::vector<size_t>& indexOf = left.indexOf;
     std::vector<uint32_t> idAt(brushes.size());
-    std::vector<size_t> indexOf(brushes.size());
     std::set<size_t> empty;
     for (uint32_t i = 0; i < brushes.size(); ++i) {
         idAt[i] = i;
@@ -775,7 +817,11 @@ void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) {
         } finish{reaper};
         scan();
     });
+    return left;
 }
+}  // namespace
+
+void csg_subtract_brushes(std::vector<Brush>& brushes, unsigned threads) { subtractBrushes(brushes, threads); }
 
 void csg_remove_back_to_back(std::vector<Brush>& brushes, unsigned threads) {
     removeBackToBack(brushes, neighbourPairs(brushes, threads), threads);
@@ -788,7 +834,7 @@ void csg_fix_t_junctions(std::vector<Brush>& brushes, unsigned threads) {
 bool run_csg(MapDocument& document, unsigned threads) {
     if (document.entities.empty()) return true;
     std::vector<Brush>& world = document.entities.front().brushes;
-    csg_subtract_brushes(world, threads);
-    removeThenFix(world, neighbourPairs(world, threads), threads);
+    const BoxesLeft left = subtractBrushes(world, threads);
+    removeThenFix(world, neighbourPairs(world, left.index, left.indexOf, threads), threads);
     return true;
 }

@@ -26,8 +26,16 @@ constexpr size_t kMaxDumpVertices = 200;
 // Sets both the cutter and the target flag of every brush to whether its entity's "classname"
 // is exactly "worldspawn".
 void mark_world_brushes(MapDocument& document);
-// Writes the "brs" part: every brush as a vertex list and faces indexing it. Any thread count
-// gives the same bytes.
+// The "brs" part in memory: its text in pieces, in order, up to the end of the brush whose error line
+// ended the dump early (null when every brush was dumped). Any thread count gives the same pieces.
+struct BrushDump {
+    std::vector<std::string> pieces;
+    const char* error = nullptr;
+};
+BrushDump format_brush_dump(const MapDocument& document, unsigned threads = 1);
+// Logs the dump's error line, then writes the part; false on either.
+bool save_brush_dump(BrushDump dump, const std::string& path, CompileLog& log, LevParts* parts = nullptr);
+// Writes the "brs" part: every brush as a vertex list and faces indexing it.
 bool dump_brushes(const MapDocument& document, const std::string& path, CompileLog& log, LevParts* parts = nullptr,
                   unsigned threads = 1);
 // The three steps on the world entity (the first entity): brush subtraction, removal of

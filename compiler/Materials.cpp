@@ -1,10 +1,12 @@
 #include "compiler/Materials.h"
 
+#include <algorithm>
+
 #include "compiler/LevelText.h"
 #include "compiler/LightingParallel.h"
 
 namespace {
-constexpr size_t kNamesPerRun = 1024;
+constexpr size_t kBrushesPerRun = 64;
 }
 
 void upper_case_ascii(std::string& text) {
@@ -19,19 +21,36 @@ int MaterialList::add(const std::string& upperCaseName) {
 }
 
 void build_material_list(MaterialList& materials, MapDocument& document, unsigned threads) {
-    std::vector<std::string*> names;
+    // Runs of brushes, and each entity's patches, in document order. Each run upper-cases its names
+    // and lists them, leaving out a name like the one before: neighbouring faces mostly share a
+    // texture. Walking the faces is the cost, so the runs go side by side; the short lists are then
+    // taken in order.
+    struct Run {
+        Entity* entity;
+        size_t first;  // brush; the patches when past the last brush
+        std::vector<const std::string*> names;
+    };
+    std::vector<Run> runs;
     for (Entity& entity : document.entities) {
-        for (Brush& brush : entity.brushes)
-            for (Face& face : brush.faces) names.push_back(&face.texture.textureName);
-        for (Patch& patch : entity.patches) names.push_back(&patch.textureName);
+        for (size_t first = 0; first < entity.brushes.size(); first += kBrushesPerRun) runs.push_back({&entity, first, {}});
+        if (!entity.patches.empty()) runs.push_back({&entity, entity.brushes.size(), {}});
     }
-    parallel_runs(threads, names.size(), kNamesPerRun, [&](size_t i) { upper_case_ascii(*names[i]); });
-    // Neighbouring faces mostly share a texture: a name like the one before is listed already.
-    const std::string* previous = nullptr;
-    for (const std::string* name : names) {
-        if (!previous || *name != *previous) materials.add(*name);
-        previous = name;
-    }
+    parallel_items(threads, runs.size(), [&](size_t r, unsigned) {
+        Run& run = runs[r];
+        auto take = [&run](std::string& name) {
+            upper_case_ascii(name);
+            if (run.names.empty() || name != *run.names.back()) run.names.push_back(&name);
+        };
+        std::vector<Brush>& brushes = run.entity->brushes;
+        if (run.first == brushes.size()) {
+            for (Patch& patch : run.entity->patches) take(patch.textureName);
+            return;
+        }
+        for (size_t b = run.first; b < std::min(brushes.size(), run.first + kBrushesPerRun); ++b)
+            for (Face& face : brushes[b].faces) take(face.texture.textureName);
+    });
+    for (const Run& run : runs)
+        for (const std::string* name : run.names) materials.add(*name);
 }
 
 bool write_materials(MaterialList& materials, MapDocument& document, const std::string& path, LevParts* parts,

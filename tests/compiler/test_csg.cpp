@@ -214,6 +214,32 @@ TEST(CsgDump, AFailingBrushPastTheFirstRunEndsTheDumpThere) {
     }
 }
 
+// Saved through the compile's parts the dump goes in pieces; the file is the same as one written
+// whole, complete or ended by an error, on any thread count.
+TEST(CsgDump, SavedInPiecesItIsTheSameFile) {
+    std::vector<Brush> brushes;
+    for (int i = 0; i < 150; ++i) brushes.push_back(testmap::box({i * 16.0f, 0, 0}, {i * 16.0f + 8, 8, 8}));
+    const MapDocument complete = worldOf(brushes);
+    brushes[100] = prism(101);
+    const MapDocument ended = worldOf(brushes);
+    const testsupport::TempFolder folder;
+    for (const MapDocument* doc : {&complete, &ended}) {
+        for (unsigned threads : {1u, 8u}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, " << (doc == &ended ? "ended" : "complete"));
+            LogLines whole, inPieces;
+            const bool wholeOk = dump_brushes(*doc, folder.file("whole.brs"), whole.log, nullptr, threads);
+            LevParts parts;
+            const bool piecesOk = dump_brushes(*doc, folder.file("pieces.brs"), inPieces.log, &parts, threads);
+            EXPECT_EQ(wholeOk, doc == &complete);
+            EXPECT_EQ(piecesOk, wholeOk);
+            EXPECT_EQ(inPieces.errors, whole.errors);
+            const std::string text = readFile(folder.file("whole.brs"));
+            EXPECT_GT(text.size(), 150u * 20u);
+            EXPECT_EQ(readFile(folder.file("pieces.brs")), text);
+        }
+    }
+}
+
 TEST(CsgDump, UnwritablePathIsReported) {
     MapDocument doc = worldOf({testmap::box({0, 0, 0}, {8, 8, 8})});
     LogLines l;
@@ -346,6 +372,10 @@ TEST(CsgOracle, IndexedStepsMatchTheAllPairsScanOnGeneratedMaps) {
             ASSERT_EQ(dumpText(indexed), backToBack) << "back-to-back faces, seed " << c.seed << ", threads " << threads;
             csg_fix_t_junctions(a, threads);
             ASSERT_EQ(dumpText(indexed), fixed) << "T-junctions, seed " << c.seed << ", threads " << threads;
+            // The whole stage finds the pairs of steps 2 and 3 in the boxes step 1 kept, not afresh.
+            MapDocument whole = source;
+            run_csg(whole, threads);
+            ASSERT_EQ(dumpText(whole), fixed) << "whole stage, seed " << c.seed << ", threads " << threads;
         }
     }
 }

@@ -131,6 +131,30 @@ TEST_F(CompileJobTest, SourceDocumentIsNeverTouchedAndTwoRunsAgree) {
     EXPECT_TRUE(second.compiled.entities.empty());
 }
 
+// The copy is made on several threads: every entity, brush and field in its place, whatever the
+// thread count, including entities with patches and meshes and more brushes than one run holds.
+TEST_F(CompileJobTest, TheCompileCopyEqualsTheSourceOnAnyThreadCount) {
+    MapDocument doc = testmap::rooms(300, 5, true);
+    Entity door = testmap::entityOf("func_kapi");
+    Patch patch;
+    patch.textureName = "egri/c";
+    door.patches.push_back(patch);
+    door.meshes.emplace_back();
+    door.meshes.back().name = "kaya";
+    for (int i = 0; i < 70; ++i) door.brushes.push_back(testmap::box({i * 8.0f, 0, 0}, {i * 8.0f + 4, 4, 4}));
+    door.selected = 1;
+    doc.entities.insert(doc.entities.begin() + 1, door);
+    doc.entities.push_back(testmap::entityOf("bos"));
+    for (unsigned threads : {1u, 3u, 8u}) {
+        CompileJobOptions options;
+        options.levPath = path("copy.lev");
+        options.threads = threads;
+        options.keepCompiledDocument = true;
+        const CompileJob job(doc, std::move(options));
+        EXPECT_TRUE(job.compiledDocument().entities == doc.entities) << threads << " threads";
+    }
+}
+
 TEST_F(CompileJobTest, EmptyDocumentStillGivesEveryPart) {
     JobRun r = compile(MapDocument(), path("empty.lev"));
     ASSERT_TRUE(r.written);

@@ -45,6 +45,35 @@ TEST(Materials, UpperCasedOnceInOrderOfFirstUseWithPatches) {
     EXPECT_EQ(again.names.size(), 3u) << "the list is built even when the file is not";
 }
 
+// Names are upper-cased and listed in runs of brushes side by side: the list is in order of first
+// use on any thread count, across runs, entities and patches, with names that come back after others.
+TEST(Materials, FirstUseOrderOnAnyThreadCount) {
+    std::vector<Brush> brushes;
+    const std::vector<std::string> textures = {"b/two", "A/one", "b/TWO", "c/three", "a/one", "d/four"};
+    for (int i = 0; i < 300; ++i) {
+        brushes.push_back(testmap::box({i * 16.0f, 0, 0}, {i * 16.0f + 8, 8, 8}, textures[(i / 70) % textures.size()]));
+        if (i % 97 == 0) brushes.back().faces[2].texture.textureName = "e/rare" + std::to_string(i);
+    }
+    MapDocument source = mapOf(brushes);
+    Entity other = testmap::entityOf("func_kapi");
+    Patch patch;
+    patch.textureName = "p/patch";
+    other.patches = {patch, patch};
+    other.brushes.push_back(testmap::box({0, 0, 0}, {8, 8, 8}, "c/three"));
+    other.brushes.push_back(testmap::box({0, 0, 0}, {8, 8, 8}, "f/last"));
+    source.entities.push_back(other);
+    const std::vector<std::string> expected = {"B/TWO", "E/RARE0", "A/ONE", "E/RARE97", "E/RARE194", "C/THREE",
+                                               "E/RARE291", "F/LAST", "P/PATCH"};
+    for (unsigned threads : {1u, 3u, 8u}) {
+        MapDocument doc = source;
+        MaterialList list;
+        build_material_list(list, doc, threads);
+        EXPECT_EQ(list.names, expected) << threads << " threads";
+        EXPECT_EQ(doc.entities[1].patches[1].textureName, "P/PATCH");
+        EXPECT_EQ(doc.world().brushes[215].faces[0].texture.textureName, "C/THREE");
+    }
+}
+
 // A numbered, lit document: a plain box, a detail box and, in a second entity, two patches.
 struct GeoFixture {
     MapDocument doc = mapOf({testmap::box({0, 0, 0}, {64, 64, 64}, "a"),
