@@ -206,25 +206,6 @@ void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRec
     moved = moved || tailChanges || (changes[0] | changes[1] | changes[2] | changes[3]) != 0;
 }
 
-// Appends the brush's plane point marks and texture coordinates, each list grown once.
-void keepFaceFields(const Brush& brush, TranslateRecord& r) {
-    size_t texCoords = 0;
-    for (const Face& f : brush.faces) texCoords += f.texCoords.size();
-    const size_t marks = r.planePoints.size(), at = r.texCoords.size();
-    r.planePoints.resize(marks + brush.faces.size());
-    r.texCoords.resize(at + texCoords);
-    uint8_t* mark = r.planePoints.data() + marks;
-    TexPair* out = r.texCoords.data() + at;
-    uint32_t face = r.faces;
-    for (const Face& f : brush.faces) {
-        *mark++ = f.hasPlanePoints;
-        for (const TexPair& t : f.texCoords) *out++ = t;
-        if (f.texCoords.size() != f.points.size()) [[unlikely]]
-            r.texCounts.push_back({face, static_cast<uint32_t>(f.texCoords.size())});
-        ++face;
-    }
-}
-
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
 // direct form compiles without any of the recording. The record's counters are kept in locals
 // while a brush is moved: this runs for every face of a large selection.
@@ -234,7 +215,6 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
     [[maybe_unused]] bool moved = false;
     if constexpr (Record) {
         record->boxes.push_back({brush.bounds, brush.centre});
-        keepFaceFields(brush, *record);
         face = record->faces;
         pointCount = record->pointCount;
         moved = record->moved;
@@ -245,6 +225,11 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
             uAxis = f.uAxis;
             vAxis = f.vAxis;
             projection = f.texture.projectionNormal;
+            // Kept in the pass that moves the face: a pass of its own before it cost more.
+            record->planePoints.push_back(f.hasPlanePoints);
+            record->texCoords.insert(record->texCoords.end(), f.texCoords.begin(), f.texCoords.end());
+            if (f.texCoords.size() != f.points.size()) [[unlikely]]
+                record->texCounts.push_back({face, static_cast<uint32_t>(f.texCoords.size())});
             movePoints(f.points, delta, *record, pointCount, moved);
             pointCount += static_cast<uint32_t>(f.points.size());
         } else {
