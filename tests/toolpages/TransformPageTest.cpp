@@ -3,6 +3,8 @@
 
 #include "PageFixture.h"
 #include "app/toolpages/TransformPage.h"
+#include "core/MapFile.h"
+#include "edit/Editor.h"
 
 namespace {
 
@@ -130,6 +132,35 @@ TEST_F(TransformPageTest, MirrorKeepsTheNamedCoordinateAndReflectsTheOthersThrou
         EXPECT_TRUE(near(chosen().bounds.min, c.first.min)) << c.button;
         EXPECT_TRUE(near(chosen().bounds.max, c.first.max)) << c.button;
         document = start;
+    }
+}
+
+TEST_F(TransformPageTest, AMoveIsOneUndoStepThatPutsTheBoxBackExactly) {
+    Editor editor(document, selection);
+    tools.editor = &editor;
+    const auto text = [this] {
+        std::string out;
+        for (const Entity& e : document.entities) writeEntity(e, out, false);
+        return out;
+    };
+    // The first move reads the whole map; the second starts from what the first left known.
+    type(page, kTrMoveX, "0.1"), type(page, kTrMoveY, "0"), type(page, kTrMoveZ, "8");
+    for (int move = 0; move < 2; ++move) {
+        const std::string before = text();
+        const Bounds start = chosen().bounds;
+        press(page, kTrMoveApply);
+        const std::string moved = text();
+        ASSERT_NE(moved, before) << move;
+        EXPECT_TRUE(near(chosen().bounds.min, start.min + Vector3{0.1f, 0, 8})) << move;
+        EXPECT_EQ(editor.undoCaption(), "Tasima");
+        ASSERT_NE(editor.history.undoStep(), nullptr);
+        EXPECT_EQ(editor.history.undoStep()->move.empty(), move == 0) << move;
+        ASSERT_TRUE(editor.undo());
+        EXPECT_EQ(text(), before) << move;
+        EXPECT_EQ(chosen().selected, 1);
+        ASSERT_TRUE(editor.redo());
+        EXPECT_EQ(text(), moved) << move;
+        EXPECT_TRUE(editor.knownHolds());
     }
 }
 
