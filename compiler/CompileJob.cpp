@@ -32,7 +32,9 @@ namespace {
 constexpr size_t kBrushesCopiedPerRun = 64;
 
 // The compile copy as MapDocument::appendAll makes it, with every entity's brushes copied on
-// several threads: copying their faces' many small arrays is most of the cost.
+// several threads: copying their faces' many small arrays is most of the cost. Every other field
+// of an entity is copied below; a new one must be added there (the size stops the build).
+static_assert(sizeof(Entity) == 104, "copy the new field in copyDocument");
 void copyDocument(MapDocument& copy, const MapDocument& source, unsigned threads) {
     struct Run {
         const Entity* from;
