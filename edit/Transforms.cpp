@@ -8,6 +8,10 @@
 
 #include "core/BrushGeometry.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr float kRadToDeg = 57.295776f;
 
@@ -168,31 +172,48 @@ void keepRounded(const std::vector<Vector3>& points, size_t at, size_t count, co
     }
 }
 
+Words4 bitsOf(const Floats4& v) {
+    Words4 w;
+    std::memcpy(&w, &v, sizeof(w));
+    return w;
+}
+
+// Whether any word is nonzero: one compare and a mask where the vector unit has them.
+bool anyBits(const Words4& w) {
+#if defined(__SSE2__)
+    const __m128i v = reinterpret_cast<__m128i>(w);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) != 0xFFFF;
+#else
+    return (w[0] | w[1] | w[2] | w[3]) != 0;
+#endif
+}
+
 // Moves the points by delta, noting each coordinate that moving back would not return: four
 // points (three vectors of four coordinates) at a time, the rare block that has one read again.
+// The three vectors are named, not looped over, so that they stay in registers.
 void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRecord& r, uint32_t first, bool& moved) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
-    const Floats4 d[3] = {{delta.x, delta.y, delta.z, delta.x}, {delta.y, delta.z, delta.x, delta.y},
-                          {delta.z, delta.x, delta.y, delta.z}};
+    const Floats4 d0{delta.x, delta.y, delta.z, delta.x}, d1{delta.y, delta.z, delta.x, delta.y},
+        d2{delta.z, delta.x, delta.y, delta.z};
     Words4 changes{};
     const size_t n = points.size();
     size_t at = 0;
     for (; at + 4 <= n; at += 4) {
-        Floats4 p[3], q[3];
-        std::memcpy(p, &points[at], sizeof(p));
-        Words4 differs{};
-        for (int k = 0; k < 3; ++k) {
-            q[k] = p[k] + d[k];
-            const Floats4 back = q[k] - d[k];
-            Words4 backBits, pBits;
-            std::memcpy(&backBits, &back, sizeof(back));
-            std::memcpy(&pBits, &p[k], sizeof(p[k]));
-            differs |= backBits ^ pBits;
-            changes |= reinterpret_cast<Words4>(q[k] != p[k]);
-        }
-        if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) [[unlikely]]
+        char* block = reinterpret_cast<char*>(points.data() + at);
+        Floats4 p0, p1, p2;
+        std::memcpy(&p0, block, sizeof(p0));
+        std::memcpy(&p1, block + sizeof(p0), sizeof(p1));
+        std::memcpy(&p2, block + 2 * sizeof(p0), sizeof(p2));
+        const Floats4 q0 = p0 + d0, q1 = p1 + d1, q2 = p2 + d2;
+        const Words4 differs = (bitsOf(q0 - d0) ^ bitsOf(p0)) | (bitsOf(q1 - d1) ^ bitsOf(p1)) |
+                               (bitsOf(q2 - d2) ^ bitsOf(p2));
+        changes |= reinterpret_cast<Words4>(q0 != p0) | reinterpret_cast<Words4>(q1 != p1) |
+                   reinterpret_cast<Words4>(q2 != p2);
+        if (anyBits(differs)) [[unlikely]]
             keepRounded(points, at, 4, delta, first, r);
-        std::memcpy(&points[at], q, sizeof(q));
+        std::memcpy(block, &q0, sizeof(q0));
+        std::memcpy(block + sizeof(q0), &q1, sizeof(q1));
+        std::memcpy(block + 2 * sizeof(q0), &q2, sizeof(q2));
     }
     bool tailChanges = false;
     for (; at < n; ++at) {
@@ -203,7 +224,7 @@ void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRec
         tailChanges = tailChanges || q.x != p.x || q.y != p.y || q.z != p.z;
         p = q;
     }
-    moved = moved || tailChanges || (changes[0] | changes[1] | changes[2] | changes[3]) != 0;
+    moved = moved || tailChanges || anyBits(changes);
 }
 
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
