@@ -227,35 +227,80 @@ void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRec
     moved = moved || tailChanges || anyBits(changes);
 }
 
+// Gathers a brush's plane point marks in a register, 64 faces to a word: a byte stored per face
+// may alias any field, which made every later access in the face's pass a reload.
+class MarkWriter {
+public:
+    MarkWriter(std::vector<uint64_t>& words, uint32_t faces) : words_(words), bit_(faces % 64) {
+        // The last word is still being filled.
+        if (bit_ != 0) {
+            word_ = words_.back();
+            words_.pop_back();
+        }
+    }
+    void add(bool mark) {
+        word_ |= uint64_t{mark} << bit_;
+        if (++bit_ == 64) {
+            words_.push_back(word_);
+            word_ = 0;
+            bit_ = 0;
+        }
+    }
+    void finish() {
+        if (bit_ != 0) words_.push_back(word_);
+    }
+
+private:
+    std::vector<uint64_t>& words_;
+    uint64_t word_ = 0;
+    uint32_t bit_;
+};
+
+// Moves a brush's points and notes, face by face, what the texture pass after it overwrites:
+// the plane point marks, the texture coordinates, and the axes, these for now on trial at the
+// end of the record's list. No call is made, so the counters stay in registers.
+void recordAndMovePoints(Brush& brush, const Vector3& delta, TranslateRecord& r) {
+    uint32_t face = r.faces, pointCount = r.pointCount;
+    size_t texCoordCount = r.texCoordCount;
+    bool moved = r.moved;
+    MarkWriter marks(r.planePoints, face);
+    for (Face& f : brush.faces) {
+        r.axes.push_back({face, f.uAxis, f.vAxis, f.texture.projectionNormal});
+        marks.add(f.hasPlanePoints);
+        const size_t texCount = f.texCoords.size();
+        if (texCoordCount + texCount > r.texCoords.size()) [[unlikely]]
+            r.texCoords.resize(std::max(texCoordCount + texCount, r.texCoords.size() * 2));
+        std::copy(f.texCoords.begin(), f.texCoords.end(), r.texCoords.begin() + static_cast<std::ptrdiff_t>(texCoordCount));
+        texCoordCount += texCount;
+        if (texCount != f.points.size()) [[unlikely]]
+            r.texCounts.push_back({face, static_cast<uint32_t>(texCount)});
+        movePoints(f.points, delta, r, pointCount, moved);
+        pointCount += static_cast<uint32_t>(f.points.size());
+        ++face;
+    }
+    marks.finish();
+    r.texCoordCount = texCoordCount;
+    r.pointCount = pointCount;
+    r.moved = moved;
+}
+
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
-// direct form compiles without any of the recording. The record's counters are kept in locals
-// while a brush is moved: this runs for every face of a large selection.
+// direct form compiles without any of the recording. The points of every face move first, then
+// the textures follow face by face (each face's projection reads only its own points).
 template <bool Record>
 void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
-    [[maybe_unused]] uint32_t face = 0, pointCount = 0;
-    [[maybe_unused]] bool moved = false;
+    [[maybe_unused]] uint32_t face = 0;
+    [[maybe_unused]] size_t trial = 0, kept = 0;
     if constexpr (Record) {
         record->boxes.push_back({brush.bounds, brush.centre});
         face = record->faces;
-        pointCount = record->pointCount;
-        moved = record->moved;
+        trial = kept = record->axes.size();
+        recordAndMovePoints(brush, delta, *record);
+    } else {
+        for (Face& f : brush.faces)
+            for (Vector3& p : f.points) p += delta;
     }
     for (Face& f : brush.faces) {
-        [[maybe_unused]] Vector3 uAxis, vAxis, projection;
-        if constexpr (Record) {
-            uAxis = f.uAxis;
-            vAxis = f.vAxis;
-            projection = f.texture.projectionNormal;
-            // Kept in the pass that moves the face: a pass of its own before it cost more.
-            record->planePoints.push_back(f.hasPlanePoints);
-            record->texCoords.insert(record->texCoords.end(), f.texCoords.begin(), f.texCoords.end());
-            if (f.texCoords.size() != f.points.size()) [[unlikely]]
-                record->texCounts.push_back({face, static_cast<uint32_t>(f.texCoords.size())});
-            movePoints(f.points, delta, *record, pointCount, moved);
-            pointCount += static_cast<uint32_t>(f.points.size());
-        } else {
-            for (Vector3& p : f.points) p += delta;
-        }
         f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
@@ -277,17 +322,17 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         }
         f.projectTexture();
         if constexpr (Record) {
-            // The axes follow from fields a move keeps; they differ only where they were stale.
-            if ((differingBits(uAxis, f.uAxis) | differingBits(vAxis, f.vAxis) |
-                 differingBits(projection, f.texture.projectionNormal)) != 0) [[unlikely]]
-                record->axes.push_back({face, uAxis, vAxis, projection});
+            // The axes follow from fields a move keeps; those on trial stay only where they were stale.
+            const TranslateRecord::Axes& before = record->axes[trial++];
+            if ((differingBits(before.uAxis, f.uAxis) | differingBits(before.vAxis, f.vAxis) |
+                 differingBits(before.projectionNormal, f.texture.projectionNormal)) != 0) [[unlikely]]
+                record->axes[kept++] = before;
             ++face;
         }
     }
     if constexpr (Record) {
+        record->axes.resize(kept);
         record->faces = face;
-        record->pointCount = pointCount;
-        record->moved = moved;
     }
     brush.computeBounds();
 }
@@ -311,7 +356,7 @@ void untranslateBrush(Brush& brush, const Vector3& delta, bool lockTexture, cons
                 p[static_cast<int>(r.points[at.pointValue].index % 3)] = r.points[at.pointValue].value;
             ++at.point;
         }
-        f.hasPlanePoints = r.planePoints[at.face] != 0;
+        f.hasPlanePoints = (r.planePoints[at.face / 64] >> (at.face % 64) & 1) != 0;
         if (lockTexture) {
             // The axes are still those the move shifted the offsets along.
             TextureInfo& t = f.texture;
@@ -342,7 +387,7 @@ void TranslateRecord::clear() {
     points.clear();
     offsets.clear();
     planePoints.clear();
-    texCoords.clear();
+    texCoordCount = 0;
     texCounts.clear();
     axes.clear();
     boxes.clear();
@@ -351,7 +396,7 @@ void TranslateRecord::clear() {
 }
 
 size_t TranslateRecord::bytes() const {
-    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() +
+    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() * sizeof(uint64_t) +
            texCoords.capacity() * sizeof(TexPair) + texCounts.capacity() * sizeof(Count) +
            axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
 }

@@ -72,8 +72,11 @@ struct TranslateRecord {
     };
     std::vector<Value> points;         // index: point * 3 + axis, counted over the record
     std::vector<Value> offsets;        // index: face * 2, + 1 for v
-    std::vector<uint8_t> planePoints;  // every face's hasPlanePoints
-    std::vector<TexPair> texCoords;    // every face's, one face after another
+    std::vector<uint64_t> planePoints; // every face's hasPlanePoints: bit face % 64 of word face / 64
+    // Every face's, one face after another: the first texCoordCount; the list keeps its size
+    // beyond them so that the next move into this record writes without growing it.
+    std::vector<TexPair> texCoords;
+    size_t texCoordCount = 0;
     std::vector<Count> texCounts;      // faces whose texture coordinates were not one per point
     std::vector<Axes> axes;
     std::vector<Box> boxes;            // every brush's

@@ -395,6 +395,36 @@ TEST(MoveStep, MixesWithOrdinaryStepsAndDrags) {
     redo();
 }
 
+// More faces than one word of plane point marks holds, the word boundary inside a brush and the
+// marks mixed: undo gives every face its own mark back.
+TEST(MoveStep, PlanePointMarksOfManyFaces) {
+    std::vector<Brush> boxes;
+    for (int i = 0; i < 13; ++i) boxes.push_back(box({i * 100.0f, 0, 0}, {i * 100.0f + 64, 64, 64}));
+    Scene s(boxes, boxes.size());
+    size_t marked = 0, faces = 0;
+    for (size_t b = 0; b < s.world().size(); ++b)
+        for (size_t f = 0; f < s.world()[b].faces.size(); ++f, ++faces) {
+            if ((b * 6 + f) % 5 == 0) s.world()[b].faces[f].forgetPlanePoints();
+            marked += s.world()[b].faces[f].hasPlanePoints;
+        }
+    ASSERT_GT(faces, 64u);
+    ASSERT_GT(marked, 0u);
+    ASSERT_LT(marked, faces);
+    s.selection.settings.lockTexture = true;
+    Editor editor(s.doc, s.selection);
+    editor.transaction("Bos", [] {});
+    const MapDocument before = s.doc;
+    const MapDocument expected = movedDirectly(s.doc, s.selection.settings, {8, 0, 0}, kAllAxes);
+
+    ASSERT_TRUE(editor.move("Tasima", {8, 0, 0}));
+    ASSERT_TRUE(editor.history.undoStep() && !editor.history.undoStep()->move.empty());
+    expectSameDocument(s.doc, expected, "moved");
+    ASSERT_TRUE(editor.undo());
+    expectSameDocument(s.doc, before, "undone");
+    ASSERT_TRUE(editor.redo());
+    expectSameDocument(s.doc, expected, "redone");
+}
+
 // The move step holds the operation, not the brushes: far less than copies of them.
 TEST(MoveStep, HoldsLessThanCopiesOfTheBrushes) {
     MoveScene s;
