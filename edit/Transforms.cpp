@@ -191,10 +191,17 @@ bool anyBits(const Words4& w) {
 // Moves the points by delta, noting each coordinate that moving back would not return: four
 // points (three vectors of four coordinates) at a time, the rare block that has one read again.
 // The three vectors are named, not looped over, so that they stay in registers.
-void movePoints(std::vector<Vector3>& points, const Vector3& delta, TranslateRecord& r, uint32_t first, bool& moved) {
+// The delta repeated over four points' twelve coordinates.
+struct Shift4 {
+    Floats4 d0, d1, d2;
+    explicit Shift4(const Vector3& d)
+        : d0{d.x, d.y, d.z, d.x}, d1{d.y, d.z, d.x, d.y}, d2{d.z, d.x, d.y, d.z} {}
+};
+
+void movePoints(std::vector<Vector3>& points, const Vector3& delta, const Shift4& shift, TranslateRecord& r,
+                uint32_t first, bool& moved) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
-    const Floats4 d0{delta.x, delta.y, delta.z, delta.x}, d1{delta.y, delta.z, delta.x, delta.y},
-        d2{delta.z, delta.x, delta.y, delta.z};
+    const Floats4 d0 = shift.d0, d1 = shift.d1, d2 = shift.d2;
     Words4 changes{};
     const size_t n = points.size();
     size_t at = 0;
@@ -256,25 +263,38 @@ private:
     uint32_t bit_;
 };
 
+// Two pairs at a time: a face has few, and a library copy call cost more than the copying.
+void copyPairs(const TexPair* from, size_t count, TexPair* to) {
+    static_assert(sizeof(Floats4) == 2 * sizeof(TexPair) && std::is_trivially_copyable_v<TexPair>);
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        Floats4 two;
+        std::memcpy(&two, from + i, sizeof(two));
+        std::memcpy(static_cast<void*>(to + i), &two, sizeof(two));
+    }
+    if (i < count) to[i] = from[i];
+}
+
 // Moves a brush's points and notes, face by face, what the texture pass after it overwrites:
 // the plane point marks, the texture coordinates, and the axes, these for now on trial at the
 // end of the record's list. No call is made, so the counters stay in registers.
-void recordAndMovePoints(Brush& brush, const Vector3& delta, TranslateRecord& r) {
+void recordAndMovePoints(Brush& brush, const Vector3 delta, TranslateRecord& r) {
     uint32_t face = r.faces, pointCount = r.pointCount;
     size_t texCoordCount = r.texCoordCount;
     bool moved = r.moved;
     MarkWriter marks(r.planePoints, face);
+    const Shift4 shift(delta);
     for (Face& f : brush.faces) {
         r.axes.push_back({face, f.uAxis, f.vAxis, f.texture.projectionNormal});
         marks.add(f.hasPlanePoints);
         const size_t texCount = f.texCoords.size();
         if (texCoordCount + texCount > r.texCoords.size()) [[unlikely]]
             r.texCoords.resize(std::max(texCoordCount + texCount, r.texCoords.size() * 2));
-        std::copy(f.texCoords.begin(), f.texCoords.end(), r.texCoords.begin() + static_cast<std::ptrdiff_t>(texCoordCount));
+        copyPairs(f.texCoords.data(), texCount, r.texCoords.data() + texCoordCount);
         texCoordCount += texCount;
         if (texCount != f.points.size()) [[unlikely]]
             r.texCounts.push_back({face, static_cast<uint32_t>(texCount)});
-        movePoints(f.points, delta, r, pointCount, moved);
+        movePoints(f.points, delta, shift, r, pointCount, moved);
         pointCount += static_cast<uint32_t>(f.points.size());
         ++face;
     }
