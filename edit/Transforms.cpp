@@ -148,10 +148,16 @@ namespace {
 bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool sameBits(const Vector3& a, const Vector3& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 
-uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
-// Nonzero when a and b differ in any bit, without a branch.
-uint32_t differingBits(const Vector3& a, const Vector3& b) {
-    return (bits(a.x) ^ bits(b.x)) | (bits(a.y) ^ bits(b.y)) | (bits(a.z) ^ bits(b.z));
+// Nonzero when a and b differ in any bit, without a branch: the bits read as 8 and 4 bytes.
+uint64_t differingBits(const Vector3& a, const Vector3& b) {
+    static_assert(sizeof(Vector3) == 12);
+    uint64_t a01, b01;
+    uint32_t a2, b2;
+    std::memcpy(&a01, &a, 8);
+    std::memcpy(&b01, &b, 8);
+    std::memcpy(&a2, reinterpret_cast<const char*>(&a) + 8, 4);
+    std::memcpy(&b2, reinterpret_cast<const char*>(&b) + 8, 4);
+    return (a01 ^ b01) | (a2 ^ b2);
 }
 
 // Four floats or words as one value, so the per-coordinate check below is a few vector
