@@ -291,7 +291,12 @@ void recordAndMovePoints(Brush& brush, const Vector3 delta, TranslateRecord& r) 
     MarkWriter marks(r.planePoints, face);
     const Shift4 shift(delta);
     for (Face& f : brush.faces) {
-        r.axes.push_back({face, f.uAxis, f.vAxis, f.texture.projectionNormal});
+        TranslateRecord::Axes& trial = r.axes.emplace_back();
+        trial.face = face;
+        // Copied as bytes: built as vectors of floats, the entry took a dozen shuffles.
+        std::memcpy(&trial.uAxis, &f.uAxis, sizeof(Vector3));
+        std::memcpy(&trial.vAxis, &f.vAxis, sizeof(Vector3));
+        std::memcpy(&trial.projectionNormal, &f.texture.projectionNormal, sizeof(Vector3));
         marks.add(f.hasPlanePoints);
         const size_t texCount = f.texCoords.size();
         if (texCoordCount + texCount > r.texCoords.size()) [[unlikely]]
