@@ -331,7 +331,10 @@ bool insideBox(const Bounds& piece, const Bounds& whole) {
 namespace {
 // The parts of b outside a, appended to fragments.
 void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& fragments) {
-    Brush rest = b;
+    // What is left of b: b itself until a clip changes it, so that b is not copied only to be
+    // rebuilt or left as it is.
+    Brush rest;
+    const Brush* left = &b;
     Bounds whole;
     whole.reset(Bounds::kBrushEmpty);
     for (const Face& f : b.faces)
@@ -342,13 +345,18 @@ void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& frag
         PlaneDef inside = planeFromFace(f);
         PlaneDef outside = inside;
         outside.normal = -f.normal;
-        Brush piece = clippedCopy(rest, outside);
+        Brush piece = clippedCopy(*left, outside);
         if (!piece.faces.empty() && insideBox(piece.bounds, whole)) {
             piece.selected = 0;
             fragments.push_back(std::move(piece));
         }
-        clipBrush(rest, inside);
-        if (rest.faces.empty()) break;
+        if (left != &b) {
+            clipBrush(rest, inside);
+        } else if (std::optional<Brush> changed = clippedIfChanged(b, inside)) {
+            rest = std::move(*changed);
+            left = &rest;
+        }
+        if (left->faces.empty()) break;
     }
     // What is left of `rest` lies inside A and is dropped.
 }

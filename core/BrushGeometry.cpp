@@ -407,14 +407,19 @@ bool clipBrush(Brush& brush, const PlaneDef& plane) {
     return true;
 }
 
-Brush clippedCopy(const Brush& brush, const PlaneDef& plane) {
+std::optional<Brush> clippedIfChanged(const Brush& brush, const PlaneDef& plane) {
     switch (clipOutcome(brush, plane)) {
     case ClipOutcome::Keep:
-    case ClipOutcome::TooManyFaces: return brush;
+    case ClipOutcome::TooManyFaces: return std::nullopt;
     case ClipOutcome::Remove: return Brush();
     case ClipOutcome::Rebuild: break;
     }
     return rebuiltBehind(brush, plane);
+}
+
+Brush clippedCopy(const Brush& brush, const PlaneDef& plane) {
+    std::optional<Brush> changed = clippedIfChanged(brush, plane);
+    return changed ? std::move(*changed) : brush;
 }
 
 bool brushSeparates(const Brush& x, const Brush& y) {
