@@ -83,6 +83,26 @@ BENCHMARK(BM_CsgOnly)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The whole stage on the compile benchmark's 3,500-brush map, {threads}: a fixed number of runs, so
+// that profiles of one and of many threads add up the same work.
+void BM_CsgLitMap(benchmark::State& state) {
+    MapDocument source = testmap::rooms(3500, 23, true);
+    mark_world_brushes(source);
+    const unsigned threads = static_cast<unsigned>(state.range(0));
+    MapDocument doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc = source;
+        state.ResumeTiming();
+        run_csg(doc, threads);
+        benchmark::DoNotOptimize(doc.entities[0].brushes.size());
+        state.PauseTiming();
+        doc = MapDocument();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CsgLitMap)->Arg(1)->Arg(15)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The three steps one by one on the 3,500-brush map, on 1 and 8 threads, so the slowest shows.
 template <void (*Step)(std::vector<Brush>&, unsigned)>
 void BM_CsgStep(benchmark::State& state) {

@@ -144,28 +144,31 @@ bool dump_brushes(const MapDocument& document, const std::string& path, CompileL
 namespace {
 constexpr float kSplitEpsilon = 0.01f;  // points this close to an edge plane lie on it
 
-// The part of a polygon on one side of a plane (points on the plane belong to both sides).
-std::vector<Vector3> clipPolygon(const std::vector<Vector3>& pts, const Vector3& normal, const Vector3& through,
-                                 bool keepPositive) {
-    std::vector<Vector3> out;
+// The part of a polygon on one side of a plane (points on the plane belong to both sides), into out.
+void clipPolygon(const std::vector<Vector3>& pts, const Vector3& normal, const Vector3& through, bool keepPositive,
+                 std::vector<Vector3>& out) {
+    out.clear();
     const size_t n = pts.size();
-    if (n == 0) return out;
-    std::vector<float> dist(n);
-    std::vector<int> side(n);
+    if (n == 0) return;
+    // Each distance is worked out as the loop reaches its point, so the clip needs no lists of its own.
+    auto distance = [&](size_t i) {
+        const float d = dot(pts[i] - through, normal);
+        return keepPositive ? d : -d;
+    };
+    auto sideOf = [](float d) { return d > kSplitEpsilon ? 1 : (d < -kSplitEpsilon ? -1 : 0); };
+    const float firstDist = distance(0);
+    float di = firstDist;
     for (size_t i = 0; i < n; ++i) {
-        float d = dot(pts[i] - through, normal);
-        dist[i] = keepPositive ? d : -d;
-        side[i] = dist[i] > kSplitEpsilon ? 1 : (dist[i] < -kSplitEpsilon ? -1 : 0);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        size_t j = (i + 1) % n;
-        if (side[i] >= 0) out.push_back(pts[i]);
-        if (side[i] * side[j] < 0) {
-            float t = dist[i] / (dist[i] - dist[j]);
+        const size_t j = (i + 1) % n;
+        const float dj = j == 0 ? firstDist : distance(j);
+        const int si = sideOf(di), sj = sideOf(dj);
+        if (si >= 0) out.push_back(pts[i]);
+        if (si * sj < 0) {
+            float t = di / (di - dj);
             out.push_back(pts[i] + (pts[j] - pts[i]) * t);
         }
+        di = dj;
     }
-    return out;
 }
 
 // Outward normal of the plane through edge i of the face (zero for an edge of no length).
@@ -177,21 +180,33 @@ Vector3 edgeNormal(const Face& face, size_t i) {
     return normalized(cross(normalized(edge), face.normal));
 }
 
-Face pieceOf(const Face& source, std::vector<Vector3> points) {
-    Face piece = source;
+void emptyFace(Face& f) {
+    f.points.clear();
+    f.texCoords.clear();
+    f.lightmapCoords.clear();
+    f.detailColours.clear();
+}
+
+// A face moved out for its pieces: everything of it but its point arrays, which the pieces replace.
+// The face is left empty.
+Face takeForPieces(Face& face) {
+    Face shell = std::move(face);
+    emptyFace(face);
+    std::vector<Vector3>().swap(shell.points);
+    std::vector<TexPair>().swap(shell.texCoords);
+    std::vector<TexPair>().swap(shell.lightmapCoords);
+    std::vector<Vector3>().swap(shell.detailColours);
+    return shell;
+}
+
+Face pieceOf(const Face& shell, std::vector<Vector3> points) {
+    Face piece = shell;
     const size_t n = points.size();
     piece.points = std::move(points);
     piece.texCoords.assign(n, {1.0f, 1.0f});
     piece.lightmapCoords.assign(n, {1.0f, 1.0f});
     piece.detailColours.assign(n, {});
     return piece;
-}
-
-void emptyFace(Face& f) {
-    f.points.clear();
-    f.texCoords.clear();
-    f.lightmapCoords.clear();
-    f.detailColours.clear();
 }
 
 bool backToBack(const Face& f, const Face& g) {
@@ -218,19 +233,21 @@ bool edgeSeparates(const Face& edges, const Face& other) {
 
 bool polygonsOverlap(const Face& f, const Face& g) { return !edgeSeparates(f, g) && !edgeSeparates(g, f); }
 
-// The pieces of f outside g: f split by g's edge planes in order.
-std::vector<Face> piecesOutside(const Face& f, const Face& g) {
-    std::vector<Face> pieces;
-    std::vector<Vector3> rest = f.points;
+// The points of the pieces of f outside g: f split by g's edge planes in order.
+std::vector<std::vector<Vector3>> piecesOutside(const Face& f, const Face& g) {
+    std::vector<std::vector<Vector3>> pieces;
+    // The clipped polygons are kept per thread and only the pieces kept get lists of their own: fresh
+    // lists for every clip were most of this step's allocations, which the threads contend for.
+    thread_local std::vector<Vector3> rest, inside, outside;
+    rest.assign(f.points.begin(), f.points.end());
     for (size_t i = 0; i < g.points.size() && !rest.empty(); ++i) {
         Vector3 n = edgeNormal(g, i);
         if (lengthSquared(n) == 0.0f) continue;
-        std::vector<Vector3> outside = clipPolygon(rest, n, g.points[i], true);
-        if (outside.size() > 2) {
-            Face piece = pieceOf(f, std::move(outside));
-            if (piece.area() > kMinPieceArea) pieces.push_back(std::move(piece));
-        }
-        rest = clipPolygon(rest, n, g.points[i], false);
+        clipPolygon(rest, n, g.points[i], true, outside);
+        if (outside.size() > 2 && polygonArea(outside) > kMinPieceArea)
+            pieces.emplace_back(outside.begin(), outside.end());
+        clipPolygon(rest, n, g.points[i], false, inside);
+        rest.swap(inside);
     }
     return pieces;
 }
@@ -254,7 +271,9 @@ bool nearBox(const Vector3& p, const Bounds& box, float reach) {
 
 // Adds to f (whose point box is given) every point of g inside one of f's edges; true when f changed.
 bool addJunctionPoints(Face& f, const Bounds& fBox, const Face& g) {
-    std::vector<Vector3> found;
+    // Kept per thread: a list per call cost an allocation on every face that gained a point.
+    thread_local std::vector<Vector3> found;
+    found.clear();
     const size_t n = f.points.size();
     if (n < 2) return false;
     for (const Vector3& p : g.points) {
@@ -312,7 +331,10 @@ bool insideBox(const Bounds& piece, const Bounds& whole) {
 namespace {
 // The parts of b outside a, appended to fragments.
 void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& fragments) {
-    Brush rest = b;
+    // What is left of b: b itself until a clip changes it, so that b is not copied only to be
+    // rebuilt or left as it is.
+    Brush rest;
+    const Brush* left = &b;
     Bounds whole;
     whole.reset(Bounds::kBrushEmpty);
     for (const Face& f : b.faces)
@@ -323,14 +345,18 @@ void piecesOutsideBrush(const Brush& a, const Brush& b, std::vector<Brush>& frag
         PlaneDef inside = planeFromFace(f);
         PlaneDef outside = inside;
         outside.normal = -f.normal;
-        Brush piece = rest;
-        clipBrush(piece, outside);
+        Brush piece = clippedCopy(*left, outside);
         if (!piece.faces.empty() && insideBox(piece.bounds, whole)) {
             piece.selected = 0;
             fragments.push_back(std::move(piece));
         }
-        clipBrush(rest, inside);
-        if (rest.faces.empty()) break;
+        if (left != &b) {
+            clipBrush(rest, inside);
+        } else if (std::optional<Brush> changed = clippedIfChanged(b, inside)) {
+            rest = std::move(*changed);
+            left = &rest;
+        }
+        if (left->faces.empty()) break;
     }
     // What is left of `rest` lies inside A and is dropped.
 }
@@ -353,12 +379,14 @@ bool removeCoveredFaces(std::vector<Brush>& brushes, size_t xi, size_t yi) {
             if (f.points.empty()) break;
             if (g.points.empty()) continue;
             if (!backToBack(f, g) || !polygonsOverlap(f, g)) continue;
-            std::vector<Face> outsideG = piecesOutside(f, g);
-            std::vector<Face> outsideF = piecesOutside(g, f);
-            emptyFace(brushes[xi].faces[fi]);
-            emptyFace(brushes[yi].faces[gi]);
-            for (Face& p : outsideG) brushes[xi].faces.push_back(std::move(p));
-            for (Face& p : outsideF) brushes[yi].faces.push_back(std::move(p));
+            std::vector<std::vector<Vector3>> outsideG = piecesOutside(f, g);
+            std::vector<std::vector<Vector3>> outsideF = piecesOutside(g, f);
+            // Both faces are emptied here, so their pieces take over what else they hold rather
+            // than copy it with the point lists that are replaced at once.
+            const Face fShell = takeForPieces(brushes[xi].faces[fi]);
+            const Face gShell = takeForPieces(brushes[yi].faces[gi]);
+            for (std::vector<Vector3>& p : outsideG) brushes[xi].faces.push_back(pieceOf(fShell, std::move(p)));
+            for (std::vector<Vector3>& p : outsideF) brushes[yi].faces.push_back(pieceOf(gShell, std::move(p)));
             cut = true;
         }
     }

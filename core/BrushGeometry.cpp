@@ -361,12 +361,12 @@ PlaneDef reversed(const PlaneDef& p) {
 }
 }  // namespace
 
-bool clipBrush(Brush& brush, const PlaneDef& plane) {
-    if (faceOnPlane(brush, plane)) return true;
-    if (faceOnPlane(brush, reversed(plane))) {
-        brush.destroy();
-        return true;
-    }
+namespace {
+enum class ClipOutcome { Keep, Remove, Rebuild, TooManyFaces };
+
+ClipOutcome clipOutcome(const Brush& brush, const PlaneDef& plane) {
+    if (faceOnPlane(brush, plane)) return ClipOutcome::Keep;
+    if (faceOnPlane(brush, reversed(plane))) return ClipOutcome::Remove;
     bool front = false, behind = false;
     for (const Face& f : brush.faces) {
         for (const Vector3& x : f.points) {
@@ -375,22 +375,51 @@ bool clipBrush(Brush& brush, const PlaneDef& plane) {
             else if (d < -kClipEpsilon) behind = true;
         }
     }
-    if (behind && !front) return true;
-    if (front && !behind) {
-        brush.destroy();
-        return true;
-    }
-    if (brush.faces.size() + 1 > kMaxClipPlanes) return false;
+    if (behind && !front) return ClipOutcome::Keep;
+    if (front && !behind) return ClipOutcome::Remove;
+    if (brush.faces.size() + 1 > kMaxClipPlanes) return ClipOutcome::TooManyFaces;
+    return ClipOutcome::Rebuild;
+}
+
+// A fresh brush of the source's planes and the cutting plane.
+Brush rebuiltBehind(const Brush& source, const PlaneDef& plane) {
     std::vector<PlaneDef> planes;
-    planes.reserve(brush.faces.size() + 1);
-    for (const Face& f : brush.faces) planes.push_back(planeFromFace(f));
+    planes.reserve(source.faces.size() + 1);
+    for (const Face& f : source.faces) planes.push_back(planeFromFace(f));
     PlaneDef cut = plane;
-    if (!brush.faces.empty()) cut.texture = brush.faces.front().texture;
+    if (!source.faces.empty()) cut.texture = source.faces.front().texture;
     planes.push_back(cut);
-    brush.destroy();
-    buildBrush(brush, planes);
-    brush.computeBounds();
+    Brush built;
+    buildBrush(built, planes);
+    built.computeBounds();
+    return built;
+}
+}  // namespace
+
+bool clipBrush(Brush& brush, const PlaneDef& plane) {
+    switch (clipOutcome(brush, plane)) {
+    case ClipOutcome::Keep: return true;
+    case ClipOutcome::Remove: brush.destroy(); return true;
+    case ClipOutcome::TooManyFaces: return false;
+    case ClipOutcome::Rebuild: break;
+    }
+    brush = rebuiltBehind(brush, plane);
     return true;
+}
+
+std::optional<Brush> clippedIfChanged(const Brush& brush, const PlaneDef& plane) {
+    switch (clipOutcome(brush, plane)) {
+    case ClipOutcome::Keep:
+    case ClipOutcome::TooManyFaces: return std::nullopt;
+    case ClipOutcome::Remove: return Brush();
+    case ClipOutcome::Rebuild: break;
+    }
+    return rebuiltBehind(brush, plane);
+}
+
+Brush clippedCopy(const Brush& brush, const PlaneDef& plane) {
+    std::optional<Brush> changed = clippedIfChanged(brush, plane);
+    return changed ? std::move(*changed) : brush;
 }
 
 bool brushSeparates(const Brush& x, const Brush& y) {

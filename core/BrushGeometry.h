@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <span>
 #include <vector>
 #include "core/Brush.h"
@@ -39,6 +40,10 @@ bool faceOnPlane(const Brush& brush, const PlaneDef& plane);
 // Keeps the part of the brush behind the plane. Returns false (brush unchanged) when the brush
 // has too many faces to rebuild.
 bool clipBrush(Brush& brush, const PlaneDef& plane);
+// What clipBrush leaves of a copy of the brush, without the copy where the brush is rebuilt; the
+// first form gives nothing where clipBrush leaves the brush as it is.
+std::optional<Brush> clippedIfChanged(const Brush& brush, const PlaneDef& plane);
+Brush clippedCopy(const Brush& brush, const PlaneDef& plane);
 bool brushSeparates(const Brush& x, const Brush& y);
 bool brushesIntersect(const Brush& x, const Brush& y);
 bool boundsOverlap(const Brush& a, const Brush& b, float margin);

@@ -111,9 +111,11 @@ void Face::computeBounds() {
     for (const Vector3& p : points) bounds.add(p);
 }
 
-float Face::area() const {
+float polygonArea(const std::vector<Vector3>& points) {
     float sum = 0.0f;
     for (size_t i = 1; i + 1 < points.size(); ++i)
         sum += 0.5f * length(cross(points[i] - points[0], points[i + 1] - points[0]));
     return sum;
 }
+
+float Face::area() const { return polygonArea(points); }

@@ -71,6 +71,9 @@ struct Face {
     void fitTexture();
 };
 
+// The area of a polygon given as a fan from its first point.
+float polygonArea(const std::vector<Vector3>& points);
+
 // Angle (radians) that turns the axis pair (u, v) into (wantedU, wantedV), judged on the first
 // coordinate where u is not zero; 0 when u is zero. Texture lock and fitting rotate by it.
 float axisPairAngle(const Vector3& u, const Vector3& v, const Vector3& wantedU, const Vector3& wantedV);

@@ -131,6 +131,42 @@ TEST(ClipBrush, RefusesBrushTooLargeForRebuild) {
     EXPECT_EQ(b.faces.size(), before.faces.size());
 }
 
+// The clipped copies the CSG pieces are made of must be what clipping a copy in place gives, brush
+// fields and all, in each of the ways a clip ends.
+TEST(ClipBrush, ClippedCopyEqualsClipOfACopy) {
+    Brush box = boxBrush({0, 0, 0}, {64, 64, 64});
+    box.faces[0].texture.textureName = "first";
+    box.colour = {0.1f, 0.5f, 0.7f};
+    box.cutter = 1;
+    box.target = 1;
+    Brush crowded = box;
+    while (crowded.faces.size() < geom::kMaxClipPlanes) crowded.faces.push_back(crowded.faces[0]);
+    const struct {
+        const char* name;
+        const Brush* brush;
+        PlaneDef plane;
+        bool changes;
+    } cases[] = {
+        {"on a face's plane", &box, planeThrough({0, 0, 64}, {0, 0, 1}), false},
+        {"on a face's plane reversed", &box, planeThrough({0, 0, 64}, {0, 0, -1}), true},
+        {"all in front", &box, planeThrough({0, 0, -10}, {0, 0, 1}), true},
+        {"all behind", &box, planeThrough({0, 0, 100}, {0, 0, 1}), false},
+        {"cut through", &box, planeThrough({16, 0, 0}, {1, 0, 0}), true},
+        {"cut aslant", &box, planeThrough({32, 32, 32}, normalized(Vector3(1, 2, 3))), true},
+        {"too many faces to rebuild", &crowded, planeThrough({16, 0, 0}, {1, 0, 0}), false},
+    };
+    for (const auto& c : cases) {
+        const Brush before = *c.brush;
+        Brush clipped = *c.brush;
+        clipBrush(clipped, c.plane);
+        EXPECT_TRUE(clippedCopy(*c.brush, c.plane) == clipped) << c.name;
+        const std::optional<Brush> changed = clippedIfChanged(*c.brush, c.plane);
+        EXPECT_TRUE(changed ? *changed == clipped : before == clipped) << c.name;
+        EXPECT_EQ(changed.has_value(), c.changes) << c.name;
+        EXPECT_TRUE(*c.brush == before) << c.name;
+    }
+}
+
 TEST(BrushTests, IntersectSeparateAndOverlap) {
     Brush a = boxBrush({0, 0, 0}, {64, 64, 64});
     struct Case { Vector3 lo, hi; bool intersects; bool overlapCarve; };
