@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
 #include <numeric>
 #include <unordered_map>
 
@@ -149,7 +151,7 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 }  // namespace
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
-                         unsigned threads) {
+                         unsigned threads, const std::function<void()>& numbered) {
     // Groups are sized and given coordinates as the flood completes them; their numbers are known
     // once all are found.
     gather_face_groups(workspace, voxels, document, threads, true);
@@ -162,6 +164,7 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
             spans[g].push_back(face_texel_span(group, *face));
         }
     });
+    if (numbered) numbered();
     const std::vector<RowItem> items = rowItems(workspace, 0);
     // Rows are tiny items: handed out 32 at a time.
     parallel_runs(threads, items.size(), 32, [&](size_t i) {
@@ -403,10 +406,22 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     workspace.lights = gather_lights(document, log);
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
-    prepare_face_groups(workspace, voxels, document, threads);
-    // The faces have their group numbers now, which the shadow test takes in.
+    // The shadow grid takes in the faces' group numbers; packing it is one thread's work, so it is
+    // done beside the masks once the numbers are set.
     ShadowGrid shadows(rays);
-    shadows.pack();
+    std::future<void> packing;
+    prepare_face_groups(workspace, voxels, document, threads, [&] {
+        if (threads <= 1) return;
+        try {
+            packing = std::async(std::launch::async, [&] { shadows.pack(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: packed below.
+        }
+    });
+    if (packing.valid())
+        packing.get();
+    else
+        shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
     // One proof for every step that remembers blockers: it only reads the packed grid.
     const BlockerProof proof(shadows, threads);
