@@ -418,13 +418,14 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
             // No thread to spare: packed below.
         }
     });
+    // One proof for every step that remembers blockers. It copies the faces and the grid's cell
+    // lists, not the packed records, so it is made while they are packed.
+    const BlockerProof proof(shadows, threads);
     if (packing.valid())
         packing.get();
     else
         shadows.pack();
     log_progress(log, "Begin Find LMap RAD...");
-    // One proof for every step that remembers blockers: it only reads the packed grid.
-    const BlockerProof proof(shadows, threads);
     lightFaceGroups(workspace, proof, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");
