@@ -28,6 +28,7 @@ constexpr size_t kLargeGridCells = 4000000;
 constexpr int kRowsPerItem = 4;        // texel rows handed out together
 constexpr size_t kColumnsPerItem = 4;  // light grid columns handed out together
 constexpr size_t kPointsPerItem = 16;  // detail vertices handed out together
+constexpr size_t kPointsPerRun = 64;   // detail vertices matched together
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -114,22 +115,28 @@ std::vector<Vector3> smoothedNormals(const std::vector<DetailPoint>& points, uns
         buckets[{bucketOf(p.x), bucketOf(p.y), bucketOf(p.z)}].push_back(static_cast<uint32_t>(i));
     }
     std::vector<Vector3> normals(points.size());
-    parallel_items(threads, points.size(), [&](size_t i, unsigned) {
-        const Vector3& p = points[i].position;
-        const long long bx = bucketOf(p.x), by = bucketOf(p.y), bz = bucketOf(p.z);
-        std::vector<uint32_t> matches;
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    auto it = buckets.find({bx + dx, by + dy, bz + dz});
-                    if (it == buckets.end()) continue;
-                    for (uint32_t j : it->second)
-                        if (manhattan(points[j].position, p) < kSameVertex) matches.push_back(j);
-                }
-        std::sort(matches.begin(), matches.end());
-        Vector3 total;
-        for (uint32_t j : matches) total += points[j].normal;
-        normals[i] = matches.empty() ? kNoNormal : normalized(total);
+    // A vertex is a small item: handed out in runs, each worker keeping its list of matches.
+    std::vector<std::vector<uint32_t>> found(std::max(threads, 1u));
+    const size_t runs = (points.size() + kPointsPerRun - 1) / kPointsPerRun;
+    parallel_items(threads, runs, [&](size_t run, unsigned worker) {
+        for (size_t i = run * kPointsPerRun; i < std::min(points.size(), (run + 1) * kPointsPerRun); ++i) {
+            const Vector3& p = points[i].position;
+            const long long bx = bucketOf(p.x), by = bucketOf(p.y), bz = bucketOf(p.z);
+            std::vector<uint32_t>& matches = found[worker];
+            matches.clear();
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        auto it = buckets.find({bx + dx, by + dy, bz + dz});
+                        if (it == buckets.end()) continue;
+                        for (uint32_t j : it->second)
+                            if (manhattan(points[j].position, p) < kSameVertex) matches.push_back(j);
+                    }
+            std::sort(matches.begin(), matches.end());
+            Vector3 total;
+            for (uint32_t j : matches) total += points[j].normal;
+            normals[i] = matches.empty() ? kNoNormal : normalized(total);
+        }
     });
     return normals;
 }
