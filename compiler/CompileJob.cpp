@@ -175,9 +175,10 @@ bool CompileJob::run() {
     std::future<void> freeingLighting;
     if (c.threads > 1 && c.lighting) {
         try {
-            freeingLighting = std::async(std::launch::async, [lighting = std::move(c.lighting)]() mutable { lighting.reset(); });
+            freeingLighting =
+                std::async(std::launch::async, [lighting = std::move(c.lighting)]() mutable { lighting.reset(); });
         } catch (const std::system_error&) {
-            // No thread to spare: the lighting went with the task that could not start.
+            // No thread to spare: the lighting was freed here, with the task that could not start.
         }
     }
     if (!c.fatal) {

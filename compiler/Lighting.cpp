@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
-#include <system_error>
 #include <numeric>
+#include <system_error>
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
