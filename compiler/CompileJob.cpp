@@ -170,6 +170,17 @@ bool CompileJob::run() {
         write_rad(c);
         if (!c.fatal) log_progress(log, "Done RAD...");
     }
+    // Nothing after the rad part reads the lighting, so with more than one thread it is freed on a
+    // thread of its own while the last parts are written (a streamed rad part keeps its own hold).
+    std::future<void> freeingLighting;
+    if (c.threads > 1 && c.lighting) {
+        try {
+            freeingLighting =
+                std::async(std::launch::async, [lighting = std::move(c.lighting)]() mutable { lighting.reset(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the lighting was freed here, with the task that could not start.
+        }
+    }
     if (!c.fatal) {
         write_materials(c);
         log_progress(log, "Done Materials...");
@@ -200,6 +211,7 @@ bool CompileJob::run() {
     free_ray_grid(c.rayGrid);
     log_progress(log, "Free RAD");
     free_lighting(c);
+    if (freeingLighting.valid()) freeingLighting.get();
     log_progress(log, "Free MAT");
     free_materials(c);
     log_progress(log, "Done Free");

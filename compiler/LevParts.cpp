@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -24,9 +25,16 @@ StreamedFile::~StreamedFile() {
     }
 }
 
+void StreamedFile::reserve(size_t bytes) {
+    // Only on a new file, and never with the library's slow fallback of writing zeros.
+    if (!file_ || failed_ || written_ > 0 || bytes == 0) return;
+    if (::fallocate(::fileno(file_), 0, 0, static_cast<off_t>(bytes)) == 0) reserved_ = bytes;
+}
+
 bool StreamedFile::write(std::string_view bytes) {
     if (!file_ || failed_) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    written_ += bytes.size();
     return !failed_;
 }
 
@@ -54,6 +62,9 @@ bool replaceFile(const std::string& temp, const std::string& target) {
 
 bool StreamedFile::commit() {
     if (!file_) return false;
+    if (!failed_ && reserved_ > written_ &&
+        (std::fflush(file_) != 0 || ::ftruncate(::fileno(file_), static_cast<off_t>(written_)) != 0))
+        failed_ = true;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (failed_ || !closed || !replaceFile(temp_, path_)) {
@@ -90,7 +101,16 @@ bool LevParts::save(const std::string& path, std::string bytes) {
     return save(path, std::move(pieces));
 }
 
+namespace {
+size_t sizeOf(const std::vector<std::string>& pieces) {
+    size_t bytes = 0;
+    for (const std::string& piece : pieces) bytes += piece.size();
+    return bytes;
+}
+}  // namespace
+
 bool LevParts::finish(Write& write) {
+    write.file->reserve(sizeOf(*write.pieces));
     for (const std::string& piece : *write.pieces)
         if (!write.file->write(piece)) return false;
     return write.file->commit();
@@ -177,6 +197,14 @@ bool LevParts::join(const std::string& levPath, const std::vector<std::string>& 
         lev.reset();  // an earlier attempt's temporary file goes before the next takes its name
         lev = std::make_unique<StreamedFile>(levPath);
         ok = lev->isOpen();
+        // The size is known when every part is held.
+        size_t bytes = 0;
+        bool known = true;
+        for (const Source& source : from) {
+            known = known && !source.writer;
+            if (source.pieces) bytes += sizeOf(*source.pieces);
+        }
+        if (known) lev->reserve(bytes);
         for (size_t i = 0; i < order.size() && ok; ++i) {
             if (from[i].pieces) {
                 for (const std::string& piece : *from[i].pieces) ok = ok && lev->write(piece);

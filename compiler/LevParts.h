@@ -22,6 +22,10 @@ public:
     StreamedFile& operator=(const StreamedFile&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
+    // Allocates the blocks of a file of `bytes` bytes before it is written: the file system then
+    // takes the writes far faster than when it allocates as they come. Best effort; a file left
+    // shorter is cut to what was written.
+    void reserve(size_t bytes);
     bool write(std::string_view bytes);
     // Closes and renames; false (nothing left behind) when any step failed.
     bool commit();
@@ -29,6 +33,7 @@ public:
 private:
     std::string path_, temp_;
     std::FILE* file_ = nullptr;
+    size_t reserved_ = 0, written_ = 0;
     bool failed_ = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numeric>
+#include <system_error>
 #include <unordered_map>
 
 #include "compiler/LightGather.h"
@@ -26,6 +28,7 @@ constexpr size_t kLargeGridCells = 4000000;
 constexpr int kRowsPerItem = 4;        // texel rows handed out together
 constexpr size_t kColumnsPerItem = 4;  // light grid columns handed out together
 constexpr size_t kPointsPerItem = 16;  // detail vertices handed out together
+constexpr size_t kPointsPerRun = 64;   // detail vertices matched together
 const Vector3 kNoNormal{1.0f, 0.0f, 0.0f};
 
 struct RowItem {
@@ -112,22 +115,28 @@ std::vector<Vector3> smoothedNormals(const std::vector<DetailPoint>& points, uns
         buckets[{bucketOf(p.x), bucketOf(p.y), bucketOf(p.z)}].push_back(static_cast<uint32_t>(i));
     }
     std::vector<Vector3> normals(points.size());
-    parallel_items(threads, points.size(), [&](size_t i, unsigned) {
-        const Vector3& p = points[i].position;
-        const long long bx = bucketOf(p.x), by = bucketOf(p.y), bz = bucketOf(p.z);
-        std::vector<uint32_t> matches;
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    auto it = buckets.find({bx + dx, by + dy, bz + dz});
-                    if (it == buckets.end()) continue;
-                    for (uint32_t j : it->second)
-                        if (manhattan(points[j].position, p) < kSameVertex) matches.push_back(j);
-                }
-        std::sort(matches.begin(), matches.end());
-        Vector3 total;
-        for (uint32_t j : matches) total += points[j].normal;
-        normals[i] = matches.empty() ? kNoNormal : normalized(total);
+    // A vertex is a small item: handed out in runs, each worker keeping its list of matches.
+    std::vector<std::vector<uint32_t>> found(std::max(threads, 1u));
+    const size_t runs = (points.size() + kPointsPerRun - 1) / kPointsPerRun;
+    parallel_items(threads, runs, [&](size_t run, unsigned worker) {
+        for (size_t i = run * kPointsPerRun; i < std::min(points.size(), (run + 1) * kPointsPerRun); ++i) {
+            const Vector3& p = points[i].position;
+            const long long bx = bucketOf(p.x), by = bucketOf(p.y), bz = bucketOf(p.z);
+            std::vector<uint32_t>& matches = found[worker];
+            matches.clear();
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        auto it = buckets.find({bx + dx, by + dy, bz + dz});
+                        if (it == buckets.end()) continue;
+                        for (uint32_t j : it->second)
+                            if (manhattan(points[j].position, p) < kSameVertex) matches.push_back(j);
+                    }
+            std::sort(matches.begin(), matches.end());
+            Vector3 total;
+            for (uint32_t j : matches) total += points[j].normal;
+            normals[i] = matches.empty() ? kNoNormal : normalized(total);
+        }
     });
     return normals;
 }
@@ -149,7 +158,7 @@ void setPatchCoordinates(Patch& patch, int w, int h) {
 }  // namespace
 
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
-                         unsigned threads) {
+                         unsigned threads, const std::function<void()>& numbered) {
     // Groups are sized and given coordinates as the flood completes them; their numbers are known
     // once all are found.
     gather_face_groups(workspace, voxels, document, threads, true);
@@ -162,6 +171,7 @@ void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, 
             spans[g].push_back(face_texel_span(group, *face));
         }
     });
+    if (numbered) numbered();
     const std::vector<RowItem> items = rowItems(workspace, 0);
     // Rows are tiny items: handed out 32 at a time.
     parallel_runs(threads, items.size(), 32, [&](size_t i) {
@@ -403,13 +413,26 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
     workspace.lights = gather_lights(document, log);
     // Without a light every lightmap stays black; say so where the user looks for problems.
     if (workspace.lights.empty()) log_error(log, "Haritada hic isik yok: seviye karanlik olacak");
-    prepare_face_groups(workspace, voxels, document, threads);
-    // The faces have their group numbers now, which the shadow test takes in.
+    // The shadow grid takes in the faces' group numbers; packing it is one thread's work, so it is
+    // done beside the masks once the numbers are set.
     ShadowGrid shadows(rays);
-    shadows.pack();
-    log_progress(log, "Begin Find LMap RAD...");
-    // One proof for every step that remembers blockers: it only reads the packed grid.
+    std::future<void> packing;
+    prepare_face_groups(workspace, voxels, document, threads, [&] {
+        if (threads <= 1) return;
+        try {
+            packing = std::async(std::launch::async, [&] { shadows.pack(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: packed below.
+        }
+    });
+    // One proof for every step that remembers blockers. It copies the faces and the grid's cell
+    // lists, not the packed records, so it is made while they are packed.
     const BlockerProof proof(shadows, threads);
+    if (packing.valid())
+        packing.get();
+    else
+        shadows.pack();
+    log_progress(log, "Begin Find LMap RAD...");
     lightFaceGroups(workspace, proof, threads);
     consolePrint("\tdone lmaps\n");
     log_progress(log, "Begin Find Detail RAD...");

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "compiler/CompileLog.h"
 #include "compiler/LightingWorkspace.h"
 #include "compiler/RayGrid.h"
@@ -14,8 +15,10 @@ bool run_lighting(LightingWorkspace& workspace, const VoxelGrid& voxels, const R
 
 // The steps, in the order run_lighting takes them after gathering the lights.
 // Groups of connected coplanar faces with their sizes, numbers, lightmap coordinates and masks.
+// `numbered`, when given, is called once every face has its group number, before the masks are
+// made; the masks only read the faces, so it may start work that reads them.
 void prepare_face_groups(LightingWorkspace& workspace, const VoxelGrid& voxels, MapDocument& document,
-                         unsigned threads);
+                         unsigned threads, const std::function<void()>& numbered = {});
 void light_face_groups(LightingWorkspace& workspace, const ShadowGrid& shadows, unsigned threads);
 void light_detail_faces(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads);
 void light_patches(LightingWorkspace& workspace, const ShadowGrid& shadows, MapDocument& document, unsigned threads);

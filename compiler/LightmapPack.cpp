@@ -3,6 +3,7 @@
 #include "compiler/LightingParallel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 
@@ -71,28 +72,36 @@ void filter_lightmap(LightmapGroup& group) {
 }
 
 namespace {
-// The merge of the lightmaps found black (one flag per group), in group order.
-void mergeBlacks(LightingWorkspace& workspace, const std::vector<uint8_t>& black) {
-    LightmapGroup* shared = nullptr;
+// The merge of the lightmaps found black (one flag per group) into the first of them, in group order.
+void mergeBlacks(LightingWorkspace& workspace, const std::vector<uint8_t>& black, unsigned threads) {
+    std::vector<size_t> merged;  // every black group after the first
+    size_t first = SIZE_MAX;
     for (size_t g = 0; g < workspace.groups.size(); ++g) {
-        LightmapGroup& group = workspace.groups[g];
         if (!black[g]) continue;
-        if (shared == nullptr) {
-            shared = &group;
-            group.allocate(kSharedBlackSide, kSharedBlackSide, 0);
-            continue;
-        }
-        for (Face* face : group.faces) {
+        if (first == SIZE_MAX)
+            first = g;
+        else
+            merged.push_back(g);
+    }
+    if (first == SIZE_MAX) return;
+    // Pointing the merged faces at the shared lightmap touches every one of them: done side by
+    // side, as each face and patch belongs to one group.
+    parallel_runs(threads, merged.size(), 16, [&](size_t i) {
+        LightmapGroup& group = workspace.groups[merged[i]];
+        for (Face* face : group.faces)
             for (TexPair& lm : face->lightmapCoords) lm = {kSharedBlackCoord, kSharedBlackCoord};
-            shared->faces.push_back(face);
-        }
-        for (Patch* patch : group.patches) {
+        for (Patch* patch : group.patches)
             for (PatchPoint& p : patch->points) {
                 p.lightmapS = kSharedBlackCoord;
                 p.lightmapT = kSharedBlackCoord;
             }
-            shared->patches.push_back(patch);
-        }
+    });
+    LightmapGroup& shared = workspace.groups[first];
+    shared.allocate(kSharedBlackSide, kSharedBlackSide, 0);
+    for (size_t g : merged) {
+        LightmapGroup& group = workspace.groups[g];
+        shared.faces.insert(shared.faces.end(), group.faces.begin(), group.faces.end());
+        shared.patches.insert(shared.patches.end(), group.patches.begin(), group.patches.end());
         group.faces.clear();
         group.patches.clear();
         group.allocate(0, 0, 0);
@@ -104,7 +113,7 @@ void direct_blacks(LightingWorkspace& workspace, unsigned threads) {
     // The scan of every texel is the cost; the merge itself stays in group order.
     std::vector<uint8_t> black(workspace.groups.size());
     parallel_items(threads, black.size(), [&](size_t g, unsigned) { black[g] = allBlack(workspace.groups[g]); });
-    mergeBlacks(workspace, black);
+    mergeBlacks(workspace, black, threads);
 }
 
 void place_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned threads) {
@@ -204,7 +213,7 @@ void pack_lightmaps(LightingWorkspace& workspace, CompileLog& log, unsigned thre
     log_progress(log, "Fill borders done");
     log_progress(log, "Filter done");
     log_progress(log, "Directing blacks");
-    mergeBlacks(workspace, black);
+    mergeBlacks(workspace, black, threads);
     log_progress(log, "Begin packing");
     place_lightmaps(workspace, log, threads);
     log_progress(log, "Pack done");

@@ -140,4 +140,36 @@ TEST(StreamedFile, OnlyACommittedFileReplacesTheTargetAndNoTemporaryIsLeft) {
     EXPECT_FALSE(nowhere.commit());
 }
 
+// Blocks taken before the writes give the same bytes whatever was reserved: a file written short of
+// its reservation is cut to what was written, one written past it keeps every byte, and a
+// reservation made after the first write is not taken.
+TEST(StreamedFile, AReservedFileHoldsExactlyTheBytesWritten) {
+    TempDir dir("reserve");
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += std::to_string(i) + " 0.500000\r\n";
+    struct Case {
+        const char* name;
+        size_t reserve;
+        bool afterFirstWrite;
+    };
+    const Case cases[] = {
+        {"exact", bytes.size(), false},  {"short of it", bytes.size() + 70000, false},
+        {"past it", bytes.size() / 3, false}, {"nothing", 0, false},
+        {"late", bytes.size() * 2, true},
+    };
+    for (const Case& c : cases) {
+        const std::string target = dir.file(std::string(c.name) + ".txt");
+        StreamedFile f(target);
+        ASSERT_TRUE(f.isOpen()) << c.name;
+        if (!c.afterFirstWrite) f.reserve(c.reserve);
+        for (size_t at = 0; at < bytes.size(); at += 65536) {
+            ASSERT_TRUE(f.write(std::string_view(bytes).substr(at, 65536))) << c.name;
+            if (c.afterFirstWrite && at == 0) f.reserve(c.reserve);
+        }
+        ASSERT_TRUE(f.commit()) << c.name;
+        EXPECT_EQ(std::filesystem::file_size(target), bytes.size()) << c.name;
+        EXPECT_TRUE(readFile(target) == bytes) << c.name;
+    }
+}
+
 }  // namespace

@@ -66,6 +66,32 @@ TEST(LightTexels, BlockerCastsAShadowAndOffFaceTexelsStayBlack) {
         }
 }
 
+// The shadow grid is packed from the faces' group numbers while the masks are made: the hook that
+// starts it comes once, with every face numbered, and the groups come out as without it.
+TEST(LightGroupsHook, NumberedComesOnceWithEveryFaceNumbered) {
+    MapDocument doc = mapOf({floorBrush(), testmap::box({200, 200, 40}, {312, 312, 60}),
+                             testmap::box({0, 0, 0}, {16, 512, 128})},
+                            {light({256, 256, 100}, "255 255 255 300")});
+    for (unsigned threads : {1u, 4u}) {
+        MapDocument copy = doc;
+        Prepared prepared(copy);
+        LightingWorkspace ws;
+        int calls = 0;
+        size_t misnumbered = 0;
+        prepare_face_groups(ws, prepared.voxels, copy, threads, [&] {
+            ++calls;
+            for (size_t g = 0; g < ws.groups.size(); ++g)
+                for (const Face* f : ws.groups[g].faces) misnumbered += f->lightmapNumber != static_cast<int>(g);
+        });
+        EXPECT_EQ(calls, 1) << threads;
+        EXPECT_EQ(misnumbered, 0u) << threads;
+        ASSERT_GT(ws.groups.size(), 6u);
+        LitMap plain(doc, threads);
+        ASSERT_EQ(ws.groups.size(), plain.ws.groups.size());
+        for (size_t g = 0; g < ws.groups.size(); ++g) EXPECT_EQ(ws.groups[g].mask, plain.ws.groups[g].mask) << g;
+    }
+}
+
 TEST(LightTexels, SpotLightsOnlyInsideItsCone) {
     Entity spot = light({256, 256, 200}, "255 255 255 3000", "isik_spot");
     spot.setKey("yon_z", "-1");

@@ -155,7 +155,8 @@ TEST(LightmapPacking, AllStepsOnSeveralThreadsEqualTheStepsInTurnOnOne) {
     };
     auto make = [](Packed& p) {
         std::mt19937 draw(7);
-        p.faces.resize(60);
+        // Enough dark ones that the merge of the blacks goes in several runs.
+        p.faces.resize(200);
         for (size_t i = 0; i < p.faces.size(); ++i) {
             const int w = 8 * static_cast<int>(1 + draw() % 31), h = 8 * static_cast<int>(1 + draw() % 31);
             const bool dark = i % 5 == 0;
