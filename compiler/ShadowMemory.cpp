@@ -165,17 +165,24 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
     return start;
 }
 
-BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to) const {
+BlockerProof::End BlockerProof::end(const Vector3& to) const {
     const GridShape& shape = shadows_->grid().shape;
+    End end;
+    end.to = to;
+    for (int a = 0; a < 3; ++a)
+        end.lastKnown[a] = smallFloor((to[a] - shape.origin[a]) / shape.cellSize, end.last[a]);
+    return end;
+}
+
+BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to, const End& end) const {
     Segment segment;
+    segment.end = &end;
     segment.usable = start.usable && isFinite(to);
     if (!segment.usable) return segment;
     // As the walk takes them: normalized() and length() of the same difference.
     const Vector3 v = to - start.from;
     segment.limit = length(v);
     segment.d = segment.limit > 0.0f ? v / segment.limit : v;
-    for (int a = 0; a < 3; ++a)
-        segment.lastKnown[a] = smallFloor((to[a] - shape.origin[a]) / shape.cellSize, segment.last[a]);
     return segment;
 }
 
@@ -236,8 +243,8 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         const double origin = shape.origin[a];
         const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
         long long inQ;
-        if (!segment.lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
-        const long long last = segment.last[a];
+        if (!segment.end->lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
+        const long long last = segment.end->last[a];
         const double corner = origin + static_cast<double>(inQ) * size;
         const double gap = std::min(q - corner, corner + size - q);
         cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
@@ -271,17 +278,21 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         for (BlockerProof::Candidate& c : memory.faces)
             if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
     }
-    // The latest blocker first, then the one before it.
-    BlockerProof::Segment segment;
-    for (size_t k = 0; k < kRemembered; ++k) {
-        const size_t at = (memory.latest + k) % kRemembered;
-        const BlockerProof::Candidate& c = memory.faces[at];
-        if (c.face == ShadowGrid::kNoBlocker) break;
-        if (k == 0) segment = proof_->segment(memory.start, to);
-        if (proof_->blocks(c, memory.start, segment, group)) {
-            memory.latest = static_cast<uint8_t>(at);
-            ++remembered_answers_;
-            return false;
+    // The latest blocker first, then the one before it. The latest is empty only when all are.
+    // The segment is made where it stays: copied from a temporary, its fields written one by one
+    // were read back as wider words, which waited on the stores.
+    if (memory.faces[memory.latest].face != ShadowGrid::kNoBlocker) {
+        if (!(end_.to == to)) end_ = proof_->end(to);
+        const BlockerProof::Segment segment = proof_->segment(memory.start, to, end_);
+        for (size_t k = 0; k < kRemembered; ++k) {
+            const size_t at = (memory.latest + k) % kRemembered;
+            const BlockerProof::Candidate& c = memory.faces[at];
+            if (c.face == ShadowGrid::kNoBlocker) break;
+            if (proof_->blocks(c, memory.start, segment, group)) {
+                memory.latest = static_cast<uint8_t>(at);
+                ++remembered_answers_;
+                return false;
+            }
         }
     }
     ++grid_answers_;
