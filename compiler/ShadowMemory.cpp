@@ -200,7 +200,10 @@ BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start)
     c.group = face.group;
     c.normal = face.normal;
     c.height = dot(face.normal, from - pts[0]);
-    for (size_t i = 0; i < count; ++i) c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+    for (size_t i = 0; i < count; ++i) {
+        c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+        c.edgeSquares[i] = dot(c.edges[i], c.edges[i]);
+    }
     c.edgeCount = static_cast<uint32_t>(count);
     return c;
 }
@@ -228,36 +231,41 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         s = candidate.height / facing;
         if (!(s >= 0.0f) || !(s + 1.0f <= segment.limit)) return false;
         for (uint32_t i = 0; i < candidate.edgeCount; ++i)
-            if (!inside_edge(candidate.edges[i], d)) return false;
+            if (!inside_edge(candidate.edges[i], candidate.edgeSquares[i], d)) return false;
     }
 
+    // The axes from plain arrays: Vector3's indexing is a choice per use where a loop is not
+    // unrolled.
     const float size = shape.cellSize;
+    const float fromAt[3] = {from.x, from.y, from.z}, along[3] = {d.x, d.y, d.z};
+    const float origins[3] = {shape.origin.x, shape.origin.y, shape.origin.z};
+    const int counts[3] = {shape.nx, shape.ny, shape.nz};
     long long cell[3];
+    bool inListedBox = true;
     for (int a = 0; a < 3; ++a) {
         const long long first = start.cell[a];
-        const int step = std::fabs(d[a]) <= grid.stepTolerance ? 0 : (d[a] > 0.0f ? 1 : -1);
+        const float da = along[a];
+        const int step = std::fabs(da) <= grid.stepTolerance ? 0 : (da > 0.0f ? 1 : -1);
         if (step == 0) {
             cell[a] = first;
-            continue;
+        } else {
+            const double origin = origins[a];
+            const double q = static_cast<double>(fromAt[a]) + static_cast<double>(da) * static_cast<double>(s);
+            long long inQ;
+            if (!segment.end->lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
+            const long long last = segment.end->last[a];
+            const double corner = origin + static_cast<double>(inQ) * size;
+            const double gap = std::min(q - corner, corner + size - q);
+            cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
+            const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
+            const double travel = std::fabs(q - fromAt[a]) + 3.0 * size;
+            const double error = start.cornerError[a] + crossings * (size + travel);
+            if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
+            if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
         }
-        const double origin = shape.origin[a];
-        const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
-        long long inQ;
-        if (!segment.end->lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
-        const long long last = segment.end->last[a];
-        const double corner = origin + static_cast<double>(inQ) * size;
-        const double gap = std::min(q - corner, corner + size - q);
-        cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
-        const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
-        const double travel = std::fabs(q - from[a]) + 3.0 * size;
-        const double error = start.cornerError[a] + crossings * (size + travel);
-        if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
-        if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
+        if (cell[a] < 0 || cell[a] >= counts[a]) return false;  // outside the grid
+        inListedBox &= cell[a] >= candidate.listedLow[a] && cell[a] <= candidate.listedHigh[a];
     }
-    if (!shape.contains(cell[0], cell[1], cell[2])) return false;
-    bool inListedBox = true;
-    for (int a = 0; a < 3; ++a)
-        inListedBox = inListedBox && cell[a] >= candidate.listedLow[a] && cell[a] <= candidate.listedHigh[a];
     if (inListedBox) return true;
     const size_t at = shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2]));
     if (at == candidate.listedIn) return true;

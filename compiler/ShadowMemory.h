@@ -57,6 +57,7 @@ public:
         Vector3 normal;
         float height = 0.0f;
         std::array<Vector3, kKeptEdges> edges;
+        std::array<float, kKeptEdges> edgeSquares;  // dot(edge, edge), as inside_edge takes it
         // The cells that all list the face (an empty box when they are not a whole box): a cell
         // inside needs no list search.
         int32_t listedLow[3] = {0, 0, 0}, listedHigh[3] = {-1, -1, -1};
