@@ -1,9 +1,9 @@
 // Remembered blockers against the ray grid's segment_clear: the same answer on runs of coherent
 // segments (a light and the cells of a column, a light and the texels of a face), on random runs
 // where the remembered face is mostly the wrong one, on hit points a hair from cell boundaries, on
-// segments along the axes and with skipped groups, on lights taking turns at shared ends; a proof made on several threads is the one made
-// on one; surface points lit through the memory take the grid's colours; and the memory really
-// answers most coherent questions by itself.
+// segments along the axes and with skipped groups, on lights taking turns at shared ends; a proof
+// made on several threads is the one made on one; surface points lit through the memory take the
+// grid's colours; and the memory really answers most coherent questions by itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
