@@ -186,15 +186,16 @@ BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& t
     return segment;
 }
 
-BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start) const {
-    Candidate c;
+void BlockerProof::candidate(uint32_t id, const Start& start, Candidate& c) const {
     c.face = id;
-    if (id >= faces_.size()) return c;
+    c.edgeCount = 0;
+    c.listedIn = SIZE_MAX;
+    if (id >= faces_.size()) return;  // never blocks
     const PackedFace& face = faces_[id];
     std::copy(std::begin(face.listedLow), std::end(face.listedLow), c.listedLow);
     std::copy(std::begin(face.listedHigh), std::end(face.listedHigh), c.listedHigh);
     const size_t count = face.pointCount;
-    if (count == 0 || count > kKeptEdges) return c;
+    if (count == 0 || count > kKeptEdges) return;
     const Vector3* pts = points_.data() + face.firstPoint;
     const Vector3& from = start.from;
     c.group = face.group;
@@ -205,7 +206,6 @@ BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start)
         c.edgeSquares[i] = dot(c.edges[i], c.edges[i]);
     }
     c.edgeCount = static_cast<uint32_t>(count);
-    return c;
 }
 
 bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Segment& segment, int group) const {
@@ -284,7 +284,7 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         // A light's segments mostly start at the light: its start is worked out once.
         memory.start = proof_->start(from);
         for (BlockerProof::Candidate& c : memory.faces)
-            if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
+            if (c.face != ShadowGrid::kNoBlocker) proof_->candidate(c.face, memory.start, c);
     }
     // The latest blocker first, then the one before it. The latest is empty only when all are.
     // The segment is made where it stays: copied from a temporary, its fields written one by one
@@ -308,7 +308,7 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
     // The new blocker takes the place of the oldest.
     memory.latest = static_cast<uint8_t>((memory.latest + kRemembered - 1) % kRemembered);
-    memory.faces[memory.latest] = proof_->candidate(blocker, memory.start);
+    proof_->candidate(blocker, memory.start, memory.faces[memory.latest]);
     return false;
 }
 

@@ -65,7 +65,9 @@ public:
         // a cell's list never changes, so it is not searched twice.
         mutable size_t listedIn = SIZE_MAX;
     };
-    Candidate candidate(uint32_t face, const Start& start) const;
+    // Made in place (`out` is overwritten): a copy of the whole record would wait on the stores of
+    // its fields.
+    void candidate(uint32_t face, const Start& start, Candidate& out) const;
 
     // True only when it is certain that the face (its registration number in grid().cells.faces())
     // makes segment_clear(grid(), from, to, group) false; false says nothing.
@@ -73,7 +75,9 @@ public:
     bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
         const Start s = start(from);
         const End e = end(to);
-        return blocks(candidate(face, s), s, segment(s, to, e), group);
+        Candidate c;
+        candidate(face, s, c);
+        return blocks(c, s, segment(s, to, e), group);
     }
 
     // The box of cells that all list the face, as the proof takes it; false when there is none.
