@@ -242,6 +242,7 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     const int counts[3] = {shape.nx, shape.ny, shape.nz};
     long long cell[3];
     bool inListedBox = true;
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
         const long long first = start.cell[a];
         const float da = along[a];
