@@ -10,8 +10,9 @@ constexpr float kInsideEdgeTolerance = 0.00001f;
 // dot within a few steps of 1 of its own, so a dot(c, d) of zero or less always keeps the ray
 // inside, and one beyond 1.1 tolerance * |c| never does. Tiny, huge or not finite normals, and the
 // band between, take the normalised test itself.
-inline bool inside_edge(const Vector3& c, const Vector3& d) {
-    const float s = dot(c, d), q = dot(c, c);
+// q is dot(c, c), for callers that keep it with the normal.
+inline bool inside_edge(const Vector3& c, float q, const Vector3& d) {
+    const float s = dot(c, d);
     if (q >= 1e-20f && q <= 1e30f) {
         if (s <= 0.0f) return true;
         constexpr double kDecided = 1.1 * kInsideEdgeTolerance;
@@ -19,6 +20,7 @@ inline bool inside_edge(const Vector3& c, const Vector3& d) {
     }
     return !(dot(normalized(c), d) > kInsideEdgeTolerance);
 }
+inline bool inside_edge(const Vector3& c, const Vector3& d) { return inside_edge(c, dot(c, c), d); }
 
 // The shadow test's one-sided hit of the ray from `from` along unit d, closer than `limit` less one
 // unit: the face must face the start point and the hit point must lie inside every edge (within

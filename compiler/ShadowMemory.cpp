@@ -165,37 +165,47 @@ BlockerProof::Start BlockerProof::start(const Vector3& from) const {
     return start;
 }
 
-BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to) const {
+BlockerProof::End BlockerProof::end(const Vector3& to) const {
     const GridShape& shape = shadows_->grid().shape;
+    End end;
+    end.to = to;
+    for (int a = 0; a < 3; ++a)
+        end.lastKnown[a] = smallFloor((to[a] - shape.origin[a]) / shape.cellSize, end.last[a]);
+    return end;
+}
+
+BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to, const End& end) const {
     Segment segment;
+    segment.end = &end;
     segment.usable = start.usable && isFinite(to);
     if (!segment.usable) return segment;
     // As the walk takes them: normalized() and length() of the same difference.
     const Vector3 v = to - start.from;
     segment.limit = length(v);
     segment.d = segment.limit > 0.0f ? v / segment.limit : v;
-    for (int a = 0; a < 3; ++a)
-        segment.lastKnown[a] = smallFloor((to[a] - shape.origin[a]) / shape.cellSize, segment.last[a]);
     return segment;
 }
 
-BlockerProof::Candidate BlockerProof::candidate(uint32_t id, const Start& start) const {
-    Candidate c;
+void BlockerProof::candidate(uint32_t id, const Start& start, Candidate& c) const {
     c.face = id;
-    if (id >= faces_.size()) return c;
+    c.edgeCount = 0;
+    c.listedIn = SIZE_MAX;
+    if (id >= faces_.size()) return;  // never blocks
     const PackedFace& face = faces_[id];
     std::copy(std::begin(face.listedLow), std::end(face.listedLow), c.listedLow);
     std::copy(std::begin(face.listedHigh), std::end(face.listedHigh), c.listedHigh);
     const size_t count = face.pointCount;
-    if (count == 0 || count > kKeptEdges) return c;
+    if (count == 0 || count > kKeptEdges) return;
     const Vector3* pts = points_.data() + face.firstPoint;
     const Vector3& from = start.from;
     c.group = face.group;
     c.normal = face.normal;
     c.height = dot(face.normal, from - pts[0]);
-    for (size_t i = 0; i < count; ++i) c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+    for (size_t i = 0; i < count; ++i) {
+        c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
+        c.edgeSquares[i] = dot(c.edges[i], c.edges[i]);
+    }
     c.edgeCount = static_cast<uint32_t>(count);
-    return c;
 }
 
 bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const Segment& segment, int group) const {
@@ -221,36 +231,42 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         s = candidate.height / facing;
         if (!(s >= 0.0f) || !(s + 1.0f <= segment.limit)) return false;
         for (uint32_t i = 0; i < candidate.edgeCount; ++i)
-            if (!inside_edge(candidate.edges[i], d)) return false;
+            if (!inside_edge(candidate.edges[i], candidate.edgeSquares[i], d)) return false;
     }
 
+    // The axes from plain arrays: Vector3's indexing is a choice per use where a loop is not
+    // unrolled.
     const float size = shape.cellSize;
+    const float fromAt[3] = {from.x, from.y, from.z}, along[3] = {d.x, d.y, d.z};
+    const float origins[3] = {shape.origin.x, shape.origin.y, shape.origin.z};
+    const int counts[3] = {shape.nx, shape.ny, shape.nz};
     long long cell[3];
+    bool inListedBox = true;
+#pragma GCC unroll 3
     for (int a = 0; a < 3; ++a) {
         const long long first = start.cell[a];
-        const int step = std::fabs(d[a]) <= grid.stepTolerance ? 0 : (d[a] > 0.0f ? 1 : -1);
+        const float da = along[a];
+        const int step = std::fabs(da) <= grid.stepTolerance ? 0 : (da > 0.0f ? 1 : -1);
         if (step == 0) {
             cell[a] = first;
-            continue;
+        } else {
+            const double origin = origins[a];
+            const double q = static_cast<double>(fromAt[a]) + static_cast<double>(da) * static_cast<double>(s);
+            long long inQ;
+            if (!segment.end->lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
+            const long long last = segment.end->last[a];
+            const double corner = origin + static_cast<double>(inQ) * size;
+            const double gap = std::min(q - corner, corner + size - q);
+            cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
+            const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
+            const double travel = std::fabs(q - fromAt[a]) + 3.0 * size;
+            const double error = start.cornerError[a] + crossings * (size + travel);
+            if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
+            if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
         }
-        const double origin = shape.origin[a];
-        const double q = static_cast<double>(from[a]) + static_cast<double>(d[a]) * static_cast<double>(s);
-        long long inQ;
-        if (!segment.lastKnown[a] || !smallFloor((q - origin) * inverseSize_, inQ)) return false;
-        const long long last = segment.last[a];
-        const double corner = origin + static_cast<double>(inQ) * size;
-        const double gap = std::min(q - corner, corner + size - q);
-        cell[a] = step > 0 ? std::max(first, inQ) : std::min(first, inQ);
-        const double crossings = static_cast<double>(std::llabs(cell[a] - first) + 1);
-        const double travel = std::fabs(q - from[a]) + 3.0 * size;
-        const double error = start.cornerError[a] + crossings * (size + travel);
-        if (!(gap > kMarginSlack * kUnitRoundoff * error + kMarginUnits)) return false;
-        if (cell[a] < std::min(first, last) || cell[a] > std::max(first, last)) return false;
+        if (cell[a] < 0 || cell[a] >= counts[a]) return false;  // outside the grid
+        inListedBox &= cell[a] >= candidate.listedLow[a] && cell[a] <= candidate.listedHigh[a];
     }
-    if (!shape.contains(cell[0], cell[1], cell[2])) return false;
-    bool inListedBox = true;
-    for (int a = 0; a < 3; ++a)
-        inListedBox = inListedBox && cell[a] >= candidate.listedLow[a] && cell[a] <= candidate.listedHigh[a];
     if (inListedBox) return true;
     const size_t at = shape.storageIndex(static_cast<int>(cell[0]), static_cast<int>(cell[1]), static_cast<int>(cell[2]));
     if (at == candidate.listedIn) return true;
@@ -269,19 +285,23 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         // A light's segments mostly start at the light: its start is worked out once.
         memory.start = proof_->start(from);
         for (BlockerProof::Candidate& c : memory.faces)
-            if (c.face != ShadowGrid::kNoBlocker) c = proof_->candidate(c.face, memory.start);
+            if (c.face != ShadowGrid::kNoBlocker) proof_->candidate(c.face, memory.start, c);
     }
-    // The latest blocker first, then the one before it.
-    BlockerProof::Segment segment;
-    for (size_t k = 0; k < kRemembered; ++k) {
-        const size_t at = (memory.latest + k) % kRemembered;
-        const BlockerProof::Candidate& c = memory.faces[at];
-        if (c.face == ShadowGrid::kNoBlocker) break;
-        if (k == 0) segment = proof_->segment(memory.start, to);
-        if (proof_->blocks(c, memory.start, segment, group)) {
-            memory.latest = static_cast<uint8_t>(at);
-            ++remembered_answers_;
-            return false;
+    // The latest blocker first, then the one before it. The latest is empty only when all are.
+    // The segment is made where it stays: copied from a temporary, its fields written one by one
+    // were read back as wider words, which waited on the stores.
+    if (memory.faces[memory.latest].face != ShadowGrid::kNoBlocker) {
+        if (!(end_.to == to)) end_ = proof_->end(to);
+        const BlockerProof::Segment segment = proof_->segment(memory.start, to, end_);
+        for (size_t k = 0; k < kRemembered; ++k) {
+            const size_t at = (memory.latest + k) % kRemembered;
+            const BlockerProof::Candidate& c = memory.faces[at];
+            if (c.face == ShadowGrid::kNoBlocker) break;
+            if (proof_->blocks(c, memory.start, segment, group)) {
+                memory.latest = static_cast<uint8_t>(at);
+                ++remembered_answers_;
+                return false;
+            }
         }
     }
     ++grid_answers_;
@@ -289,7 +309,7 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     if (blocker == ShadowGrid::kNoBlocker) return true;  // the old faces may block the next point again
     // The new blocker takes the place of the oldest.
     memory.latest = static_cast<uint8_t>((memory.latest + kRemembered - 1) % kRemembered);
-    memory.faces[memory.latest] = proof_->candidate(blocker, memory.start);
+    proof_->candidate(blocker, memory.start, memory.faces[memory.latest]);
     return false;
 }
 

@@ -26,16 +26,25 @@ public:
     };
     Start start(const Vector3& from) const;
 
+    // What the proof needs of a segment's end: its cell on each axis, as the walk finds it. Many
+    // segments of different lights end at one point (a texel, a light grid cell), so it is kept
+    // (an end equal to another, as -0 to 0, has the same cells).
+    struct End {
+        Vector3 to{std::nanf(""), 0.0f, 0.0f};  // equal to no point
+        long long last[3] = {0, 0, 0};
+        bool lastKnown[3] = {false, false, false};  // the end cell's index is small enough to use
+    };
+    End end(const Vector3& to) const;
+
     // What the proof needs of a whole segment, worked out once for every face tried on it: the
-    // walk's direction and length, and its end cell on each axis.
+    // walk's direction and length, and the cells of its end (made from the same point, to).
     struct Segment {
         Vector3 d;
         float limit = 0.0f;
-        long long last[3] = {0, 0, 0};
-        bool lastKnown[3] = {false, false, false};  // the end cell's index is small enough to use
+        const End* end = nullptr;
         bool usable = false;
     };
-    Segment segment(const Start& from, const Vector3& to) const;
+    Segment segment(const Start& from, const Vector3& to, const End& end) const;
 
     // A face as the proof tries it from one start: what face_blocks works out from the face and the
     // start alone (its height over the start, the planes through the start and each edge), kept for
@@ -48,6 +57,7 @@ public:
         Vector3 normal;
         float height = 0.0f;
         std::array<Vector3, kKeptEdges> edges;
+        std::array<float, kKeptEdges> edgeSquares;  // dot(edge, edge), as inside_edge takes it
         // The cells that all list the face (an empty box when they are not a whole box): a cell
         // inside needs no list search.
         int32_t listedLow[3] = {0, 0, 0}, listedHigh[3] = {-1, -1, -1};
@@ -55,14 +65,19 @@ public:
         // a cell's list never changes, so it is not searched twice.
         mutable size_t listedIn = SIZE_MAX;
     };
-    Candidate candidate(uint32_t face, const Start& start) const;
+    // Made in place (`out` is overwritten): a copy of the whole record would wait on the stores of
+    // its fields.
+    void candidate(uint32_t face, const Start& start, Candidate& out) const;
 
     // True only when it is certain that the face (its registration number in grid().cells.faces())
     // makes segment_clear(grid(), from, to, group) false; false says nothing.
     bool blocks(const Candidate& face, const Start& from, const Segment& segment, int group) const;
     bool blocks(uint32_t face, const Vector3& from, const Vector3& to, int group) const {
         const Start s = start(from);
-        return blocks(candidate(face, s), s, segment(s, to), group);
+        const End e = end(to);
+        Candidate c;
+        candidate(face, s, c);
+        return blocks(c, s, segment(s, to, e), group);
     }
 
     // The box of cells that all list the face, as the proof takes it; false when there is none.
@@ -115,5 +130,6 @@ private:
         BlockerProof::Start start;
     };
     std::vector<Slot> slots_;
+    BlockerProof::End end_;  // of the last segment tried from memory
     unsigned long long remembered_answers_ = 0, grid_answers_ = 0;
 };

@@ -1,9 +1,9 @@
 // Remembered blockers against the ray grid's segment_clear: the same answer on runs of coherent
 // segments (a light and the cells of a column, a light and the texels of a face), on random runs
 // where the remembered face is mostly the wrong one, on hit points a hair from cell boundaries, on
-// segments along the axes and with skipped groups; a proof made on several threads is the one made
-// on one; surface points lit through the memory take the grid's colours; and the memory really
-// answers most coherent questions by itself.
+// segments along the axes and with skipped groups, on lights taking turns at shared ends; a proof
+// made on several threads is the one made on one; surface points lit through the memory take the
+// grid's colours; and the memory really answers most coherent questions by itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -354,6 +354,44 @@ TEST(ShadowMemory, SurfacePointsTakeTheGridsColours) {
     EXPECT_EQ(memoryTests, gridTests);
     EXPECT_GT(lit, points / 100) << "enough lit points to mean something";
     EXPECT_GT(memory.answeredByMemory(), memoryTests / 20) << "enough shadowed points answered from memory";
+}
+
+// Lights on both sides of a wall asking in turn about the same end points, as the light grid and the
+// texels ask: the end's cells are kept from one light to the next and must follow every change of
+// end, back to an earlier one too. Ends lie on cell boundaries (the grid starts at x = 0 here, so
+// -0 and 0 are both asked), just off them, and in cells.
+TEST(ShadowMemory, LightsTakingTurnsAtOneEndAnswerAsTheGrid) {
+    const float low = kRayGridMargin;  // the grid's origin lands on 0
+    shadowtest::Scene scene(testmap::worldWith({testmap::box({low, low, low}, {low + 40, low + 300, low + 300}),
+                                                testmap::box({low + 180, low, low}, {low + 200, low + 300, low + 300})}),
+                            1);
+    ASSERT_EQ(scene.grid.shape.origin.x, 0.0f);
+    ShadowGrid packed(scene.grid);
+    packed.pack();
+    const BlockerProof proof(packed);
+    ShadowMemory memory(proof);
+    const Vector3 lights[] = {{110, 120, 130}, {260, 150, 90}, {110, 40, 250}, {-60, 160, 160}};
+    const float xs[] = {-0.0f, 0.0f, 50.0f, 50.001f, 99.999f, 150.0f, 175.0f, 230.0f, 250.0f};
+    const float ys[] = {100.0f, 149.9999f, 175.0f};
+    std::mt19937 rng(12);
+    Tally tally;
+    std::vector<Vector3> ends;
+    for (float x : xs)
+        for (float y : ys) ends.push_back({x, y, 160.0f});
+    for (int round = 0; round < 400; ++round) {
+        // Mostly every light at one end, sometimes a light at an end it asked about before.
+        const Vector3& end = ends[rng() % ends.size()];
+        for (size_t l = 0; l < 4; ++l) {
+            if (rng() % 5 == 0) {
+                expectSame("earlier end", scene, memory, l, lights[l], ends[rng() % ends.size()], kNoGroup, tally);
+            }
+            expectSame("shared end", scene, memory, l, lights[l], end, kNoGroup, tally);
+        }
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+    EXPECT_GT(tally.blocked, tally.asked / 5);
+    // An end's cells kept too long fail the proofs: the grid would answer most of them.
+    EXPECT_GT(memory.answeredByMemory(), tally.blocked * 3 / 4) << "the walls are remembered, whatever the end";
 }
 
 TEST(ShadowMemory, CoherentRunsAreMostlyAnsweredFromMemory) {
