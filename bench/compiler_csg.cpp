@@ -55,11 +55,9 @@ void BM_DumpToVoxelGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DumpToVoxelGrid)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// {world brushes, threads}
-void BM_CsgOnly(benchmark::State& state) {
-    MapDocument source = testmap::rooms(static_cast<int>(state.range(0)), 17);
+// The stage on a fresh copy of the map in each run; the copy and its freeing are not timed.
+void timeCsg(benchmark::State& state, MapDocument source, unsigned threads) {
     mark_world_brushes(source);
-    const unsigned threads = static_cast<unsigned>(state.range(1));
     MapDocument doc;
     for (auto _ : state) {
         state.PauseTiming();
@@ -71,6 +69,11 @@ void BM_CsgOnly(benchmark::State& state) {
         doc = MapDocument();
         state.ResumeTiming();
     }
+}
+
+// {world brushes, threads}
+void BM_CsgOnly(benchmark::State& state) {
+    timeCsg(state, testmap::rooms(static_cast<int>(state.range(0)), 17), static_cast<unsigned>(state.range(1)));
 }
 BENCHMARK(BM_CsgOnly)
     ->Args({1000, 1})
@@ -86,20 +89,7 @@ BENCHMARK(BM_CsgOnly)
 // The whole stage on the compile benchmark's 3,500-brush map, {threads}: a fixed number of runs, so
 // that profiles of one and of many threads add up the same work.
 void BM_CsgLitMap(benchmark::State& state) {
-    MapDocument source = testmap::rooms(3500, 23, true);
-    mark_world_brushes(source);
-    const unsigned threads = static_cast<unsigned>(state.range(0));
-    MapDocument doc;
-    for (auto _ : state) {
-        state.PauseTiming();
-        doc = source;
-        state.ResumeTiming();
-        run_csg(doc, threads);
-        benchmark::DoNotOptimize(doc.entities[0].brushes.size());
-        state.PauseTiming();
-        doc = MapDocument();
-        state.ResumeTiming();
-    }
+    timeCsg(state, testmap::rooms(3500, 23, true), static_cast<unsigned>(state.range(0)));
 }
 BENCHMARK(BM_CsgLitMap)->Arg(1)->Arg(15)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 

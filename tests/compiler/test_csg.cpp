@@ -306,12 +306,27 @@ TEST(CsgBackToBack, CoincidentFacesVanishAndPartialCoverKeepsTheRest) {
 
     // A small box against a big one: the small face vanishes, the big face keeps a ring of pieces.
     MapDocument part = worldOf({testmap::box({0, 0, 0}, {64, 128, 128}), testmap::box({64, 32, 32}, {96, 64, 64})});
+    // Every piece of the big face keeps its texture, names longer than a short string holds included.
+    TextureInfo bigTexture;
+    bigTexture.texturePath = "textures/walls/a_rather_long_path.tga";
+    bigTexture.textureName = "walls/a_rather_long_name";
+    bigTexture.surface = "lite 255 255 255 a long surface text";
+    bigTexture.rotation = 15.0f;
+    bigTexture.flags = 3;
+    for (Face& f : part.entities[0].brushes[0].faces)
+        if (f.normal.x > 0.99f) f.texture = bigTexture;
     run_csg(part);
     const auto& b = part.entities[0].brushes;
     EXPECT_EQ(b[1].faces.size(), 5u);
     float bigFaceArea = 0.0f;
-    for (const Face& f : b[0].faces)
-        if (f.normal.x > 0.99f) bigFaceArea += f.area();
+    for (const Face& f : b[0].faces) {
+        if (f.normal.x <= 0.99f) continue;
+        bigFaceArea += f.area();
+        EXPECT_EQ(f.texture, bigTexture);
+        EXPECT_EQ(f.texCoords, std::vector<TexPair>(f.points.size(), TexPair{1.0f, 1.0f}));
+        EXPECT_EQ(f.lightmapCoords.size(), f.points.size());
+        EXPECT_EQ(f.detailColours.size(), f.points.size());
+    }
     EXPECT_NEAR(bigFaceArea, 128.f * 128 - 32.f * 32, 1.0f);
     // Faces that only meet along an edge are not touched.
     MapDocument apart = worldOf({testmap::box({0, 0, 0}, {64, 64, 64}), testmap::box({64, 64, 0}, {128, 128, 64})});
