@@ -33,6 +33,14 @@ void expectSame(const char* what, const shadowtest::Scene& scene, ShadowMemory& 
                       << " " << to.z << " group " << group << ": grid " << expected;
 }
 
+// A packed grid with its proof and one memory.
+struct PackedMemory {
+    ShadowGrid packed;
+    BlockerProof proof;
+    ShadowMemory memory;
+    explicit PackedMemory(const RayGrid& grid) : packed(grid), proof((packed.pack(), packed)), memory(proof) {}
+};
+
 Vector3 inGrid(const GridShape& g, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     return {g.origin.x + unit(rng) * g.nx * g.cellSize, g.origin.y + unit(rng) * g.ny * g.cellSize,
@@ -152,10 +160,8 @@ TEST(ShadowMemory, AnswersAsTheRayGridOnCoherentAndRandomRuns) {
 TEST(ShadowMemory, HitPointsNearCellBoundariesAnswerAsTheGrid) {
     shadowtest::Scene scene(testmap::rooms(400, 31), 5);
     const GridShape& g = scene.grid.shape;
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     std::mt19937 rng(21);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
     const float offsets[] = {0.0f, 1e-5f, 1e-4f, 1e-3f, 3e-3f, 1e-2f, 3e-2f, 0.1f};
@@ -367,10 +373,8 @@ TEST(ShadowMemory, LightsTakingTurnsAtOneEndAnswerAsTheGrid) {
                                                 testmap::box({low + 180, low, low}, {low + 200, low + 300, low + 300})}),
                             1);
     ASSERT_EQ(scene.grid.shape.origin.x, 0.0f);
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     const Vector3 lights[] = {{110, 120, 130}, {260, 150, 90}, {110, 40, 250}, {-60, 160, 160}};
     const float xs[] = {-0.0f, 0.0f, 50.0f, 50.001f, 99.999f, 150.0f, 175.0f, 230.0f, 250.0f};
     const float ys[] = {100.0f, 149.9999f, 175.0f};
@@ -402,18 +406,8 @@ Brush prism(const Vector3& centre, float apothem, float height, int sides, float
     std::vector<PlaneDef> planes = testmap::boxPlanes(lo, hi, "duvar/tas");
     for (int k = 0; k < sides; ++k) {
         const float a = turn + 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
-        const Vector3 out{std::cos(a), std::sin(a), 0.0f}, along{-out.y, out.x, 0.0f};
-        PlaneDef side;
-        side.p[0] = centre + out * apothem;
-        side.p[1] = side.p[0] + Vector3{0.0f, 0.0f, 64.0f};
-        side.p[2] = side.p[0] + along * 64.0f;
-        side.normal = planeNormalFromPoints(side.p[0], side.p[1], side.p[2]);
-        if (dot(side.normal, out) < 0.0f) {
-            std::swap(side.p[1], side.p[2]);
-            side.normal = planeNormalFromPoints(side.p[0], side.p[1], side.p[2]);
-        }
-        side.texture.textureName = "duvar/tas";
-        planes.push_back(side);
+        const Vector3 out{std::cos(a), std::sin(a), 0.0f};
+        planes.push_back(testmap::cutPlane(centre + out * apothem, {-out.y, out.x, 0.0f}, {0, 0, 1}, out, "duvar/tas"));
     }
     Brush b;
     buildBrush(b, planes);
@@ -433,10 +427,8 @@ TEST(ShadowMemory, FacesOfManyPointsAnswerAsTheGrid) {
     size_t points[16] = {};
     for (const Face* f : scene.faces) ++points[std::min<size_t>(f->points.size(), 15)];
     for (size_t n : {5u, 7u, 8u, 9u, 12u}) EXPECT_GT(points[n], 0u) << "faces of " << n << " points";
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
     Tally tally;
@@ -463,10 +455,8 @@ TEST(ShadowMemory, FacesOfManyPointsAnswerAsTheGrid) {
 
 TEST(ShadowMemory, CoherentRunsAreMostlyAnsweredFromMemory) {
     shadowtest::Scene scene(testmap::rooms(400, 31), 5);
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     const GridShape& g = scene.grid.shape;
     std::mt19937 rng(8);
     unsigned long long blocked = 0;
