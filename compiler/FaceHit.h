@@ -4,6 +4,9 @@
 
 constexpr float kInsideEdgeTolerance = 0.00001f;
 
+// Whether dot(c, d) <= 0 alone keeps the ray inside an edge whose dot(c, c) is q (see below).
+inline bool edge_decided_by_sign(float q) { return q >= 1e-20f && q <= 1e30f; }
+
 // Whether the ray along d stays inside the edge plane with (unnormalised) normal c, within the
 // tolerance: dot(normalized(c), d) <= kInsideEdgeTolerance. Most edges are decided without the
 // square root: dot(c, d) is within three float steps of |c| of its exact value, and the normalised
@@ -13,7 +16,7 @@ constexpr float kInsideEdgeTolerance = 0.00001f;
 // q is dot(c, c), for callers that keep it with the normal.
 inline bool inside_edge(const Vector3& c, float q, const Vector3& d) {
     const float s = dot(c, d);
-    if (q >= 1e-20f && q <= 1e30f) {
+    if (edge_decided_by_sign(q)) {
         if (s <= 0.0f) return true;
         constexpr double kDecided = 1.1 * kInsideEdgeTolerance;
         if (static_cast<double>(s) * s > kDecided * kDecided * q) return false;

@@ -201,9 +201,15 @@ void BlockerProof::candidate(uint32_t id, const Start& start, Candidate& c) cons
     c.group = face.group;
     c.normal = face.normal;
     c.height = dot(face.normal, from - pts[0]);
+    c.edgesDecided = true;
+    for (size_t g = 0; g < Candidate::kEdgeGroups; ++g) c.edgeX[g] = c.edgeY[g] = c.edgeZ[g] = Candidate::Lanes{};
     for (size_t i = 0; i < count; ++i) {
-        c.edges[i] = cross(pts[i] - from, pts[(i + 1) % count] - from);
-        c.edgeSquares[i] = dot(c.edges[i], c.edges[i]);
+        const Vector3 e = cross(pts[i] - from, pts[(i + 1) % count] - from);
+        c.edgeX[i / 4][i % 4] = e.x;
+        c.edgeY[i / 4][i % 4] = e.y;
+        c.edgeZ[i / 4][i % 4] = e.z;
+        c.edgeSquares[i] = dot(e, e);
+        c.edgesDecided = c.edgesDecided && edge_decided_by_sign(c.edgeSquares[i]);
     }
     c.edgeCount = static_cast<uint32_t>(count);
 }
@@ -230,8 +236,22 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
         if (!(facing > 0.0f) || !(candidate.height > 0.0f)) return false;
         s = candidate.height / facing;
         if (!(s >= 0.0f) || !(s + 1.0f <= segment.limit)) return false;
-        for (uint32_t i = 0; i < candidate.edgeCount; ++i)
-            if (!inside_edge(candidate.edges[i], candidate.edgeSquares[i], d)) return false;
+        if (candidate.edgesDecided) {
+            // Four edges' dot(edge, d) at a time, each lane as dot() rounds it: an edge whose product
+            // is zero or less keeps the ray inside, the others take the edge test itself.
+            using Lanes = Candidate::Lanes;
+            const Lanes dx = {d.x, d.x, d.x, d.x}, dy = {d.y, d.y, d.y, d.y}, dz = {d.z, d.z, d.z, d.z};
+            for (uint32_t g = 0; g * 4 < candidate.edgeCount; ++g) {
+                const Lanes along = candidate.edgeX[g] * dx + candidate.edgeY[g] * dy + candidate.edgeZ[g] * dz;
+                const auto ahead = along > Lanes{};
+                if (!(ahead[0] | ahead[1] | ahead[2] | ahead[3])) continue;
+                for (uint32_t i = g * 4; i < std::min(candidate.edgeCount, g * 4 + 4); ++i)
+                    if (ahead[i % 4] && !inside_edge(candidate.edge(i), candidate.edgeSquares[i], d)) return false;
+            }
+        } else {
+            for (uint32_t i = 0; i < candidate.edgeCount; ++i)
+                if (!inside_edge(candidate.edge(i), candidate.edgeSquares[i], d)) return false;
+        }
     }
 
     // The axes from plain arrays: Vector3's indexing is a choice per use where a loop is not

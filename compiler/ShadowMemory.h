@@ -56,8 +56,15 @@ public:
         int32_t group = 0;       // the face's, and its normal: read here, not from the packed faces
         Vector3 normal;
         float height = 0.0f;
-        std::array<Vector3, kKeptEdges> edges;
-        std::array<float, kKeptEdges> edgeSquares;  // dot(edge, edge), as inside_edge takes it
+        // The edge planes by axis, four side by side (unused lanes zero), so that one product tests
+        // four edges; with the squared length of each as inside_edge takes it. edgesDecided: every
+        // edge's squared length lets a product of zero or less decide the edge alone.
+        using Lanes = float __attribute__((vector_size(16)));
+        static constexpr size_t kEdgeGroups = kKeptEdges / 4;
+        Lanes edgeX[kEdgeGroups], edgeY[kEdgeGroups], edgeZ[kEdgeGroups];
+        std::array<float, kKeptEdges> edgeSquares;
+        bool edgesDecided = false;
+        Vector3 edge(size_t i) const { return {edgeX[i / 4][i % 4], edgeY[i / 4][i % 4], edgeZ[i / 4][i % 4]}; }
         // The cells that all list the face (an empty box when they are not a whole box): a cell
         // inside needs no list search.
         int32_t listedLow[3] = {0, 0, 0}, listedHigh[3] = {-1, -1, -1};

@@ -26,6 +26,19 @@ inline PlaneDef boxPlane(int axis, int sign, const Vector3& onPlane, const std::
     return p;
 }
 
+// The plane through `point` along u and v, its normal turned towards `outward`.
+inline PlaneDef cutPlane(const Vector3& point, const Vector3& u, const Vector3& v, const Vector3& outward,
+                         const std::string& texture) {
+    PlaneDef p;
+    p.p[0] = point;
+    p.p[1] = point + v * 64.0f;
+    p.p[2] = point + u * 64.0f;
+    p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+    if (dot(p.normal, outward) < 0.0f) std::swap(p.p[1], p.p[2]), p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
+    p.texture.textureName = texture;
+    return p;
+}
+
 inline std::vector<PlaneDef> boxPlanes(const Vector3& lo, const Vector3& hi, const std::string& texture) {
     TextureInfo t;
     t.textureName = texture;

@@ -40,14 +40,7 @@ Brush slantedBrush(std::mt19937& rng, const Vector3& centre, float half) {
         const Vector3 n = normalized(Vector3{unit(rng), unit(rng), unit(rng)});
         Vector3 u = normalized(cross(n, std::fabs(n.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0}));
         Vector3 v = cross(n, u);
-        PlaneDef p;
-        p.p[0] = centre + n * (half * 0.4f * (unit(rng) + 1.2f));
-        p.p[1] = p.p[0] + v * 64.0f;
-        p.p[2] = p.p[0] + u * 64.0f;
-        p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
-        if (dot(p.normal, n) < 0.0f) std::swap(p.p[1], p.p[2]), p.normal = planeNormalFromPoints(p.p[0], p.p[1], p.p[2]);
-        p.texture.textureName = "a";
-        planes.push_back(p);
+        planes.push_back(testmap::cutPlane(centre + n * (half * 0.4f * (unit(rng) + 1.2f)), u, v, n, "a"));
     }
     Brush b;
     buildBrush(b, planes);

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "compiler/LightingShading.h"
+#include "core/BrushGeometry.h"
 #include "compiler/ShadowMemory.h"
 #include "tests/compiler/ShadowSegments.h"
 
@@ -31,6 +32,14 @@ void expectSame(const char* what, const shadowtest::Scene& scene, ShadowMemory& 
         ADD_FAILURE() << what << ": from " << from.x << " " << from.y << " " << from.z << " to " << to.x << " " << to.y
                       << " " << to.z << " group " << group << ": grid " << expected;
 }
+
+// A packed grid with its proof and one memory.
+struct PackedMemory {
+    ShadowGrid packed;
+    BlockerProof proof;
+    ShadowMemory memory;
+    explicit PackedMemory(const RayGrid& grid) : packed(grid), proof((packed.pack(), packed)), memory(proof) {}
+};
 
 Vector3 inGrid(const GridShape& g, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -151,10 +160,8 @@ TEST(ShadowMemory, AnswersAsTheRayGridOnCoherentAndRandomRuns) {
 TEST(ShadowMemory, HitPointsNearCellBoundariesAnswerAsTheGrid) {
     shadowtest::Scene scene(testmap::rooms(400, 31), 5);
     const GridShape& g = scene.grid.shape;
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     std::mt19937 rng(21);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
     const float offsets[] = {0.0f, 1e-5f, 1e-4f, 1e-3f, 3e-3f, 1e-2f, 3e-2f, 0.1f};
@@ -366,10 +373,8 @@ TEST(ShadowMemory, LightsTakingTurnsAtOneEndAnswerAsTheGrid) {
                                                 testmap::box({low + 180, low, low}, {low + 200, low + 300, low + 300})}),
                             1);
     ASSERT_EQ(scene.grid.shape.origin.x, 0.0f);
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     const Vector3 lights[] = {{110, 120, 130}, {260, 150, 90}, {110, 40, 250}, {-60, 160, 160}};
     const float xs[] = {-0.0f, 0.0f, 50.0f, 50.001f, 99.999f, 150.0f, 175.0f, 230.0f, 250.0f};
     const float ys[] = {100.0f, 149.9999f, 175.0f};
@@ -394,12 +399,64 @@ TEST(ShadowMemory, LightsTakingTurnsAtOneEndAnswerAsTheGrid) {
     EXPECT_GT(memory.answeredByMemory(), tally.blocked * 3 / 4) << "the walls are remembered, whatever the end";
 }
 
+// A box cut to a prism of n sides: its top and bottom faces have up to n points.
+Brush prism(const Vector3& centre, float apothem, float height, int sides, float turn) {
+    const Vector3 lo = centre - Vector3{1.5f * apothem, 1.5f * apothem, 0.0f};
+    const Vector3 hi = centre + Vector3{1.5f * apothem, 1.5f * apothem, height};
+    std::vector<PlaneDef> planes = testmap::boxPlanes(lo, hi, "duvar/tas");
+    for (int k = 0; k < sides; ++k) {
+        const float a = turn + 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+        const Vector3 out{std::cos(a), std::sin(a), 0.0f};
+        planes.push_back(testmap::cutPlane(centre + out * apothem, {-out.y, out.x, 0.0f}, {0, 0, 1}, out, "duvar/tas"));
+    }
+    Brush b;
+    buildBrush(b, planes);
+    return b;
+}
+
+// Faces of four to twelve points (edges tested four at a time, a last group part empty, and faces
+// too large to keep their edges), seen from lights near by and from lights on the lines of the
+// prisms' edges, whose edge planes there have no length.
+TEST(ShadowMemory, FacesOfManyPointsAnswerAsTheGrid) {
+    std::vector<Brush> brushes;
+    const int sides[] = {3, 5, 7, 8, 9, 12};
+    for (int i = 0; i < 6; ++i)
+        brushes.push_back(prism({static_cast<float>(i) * 300.0f, 0.0f, 0.0f}, 80.0f, 40.0f + 30.0f * i, sides[i], 0.1f * i));
+    brushes.push_back(testmap::box({-200, -300, -40}, {1800, 300, -20}));
+    shadowtest::Scene scene(testmap::worldWith(std::move(brushes)), 2);
+    size_t points[16] = {};
+    for (const Face* f : scene.faces) ++points[std::min<size_t>(f->points.size(), 15)];
+    for (size_t n : {5u, 7u, 8u, 9u, 12u}) EXPECT_GT(points[n], 0u) << "faces of " << n << " points";
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f), sym(-1.0f, 1.0f);
+    Tally tally;
+    for (int run = 0; run < 3000; ++run) {
+        const Face& f = someFace(scene, rng);
+        Vector3 light = onFace(f, rng) + normalized(f.normal * 1.2f + Vector3{sym(rng), sym(rng), sym(rng)}) *
+                                             (60.0f + unit(rng) * 900.0f);
+        if (run % 4 == 3) {
+            const size_t i = rng() % f.points.size();
+            const Vector3 a = f.points[i], b = f.points[(i + 1) % f.points.size()];
+            light = a + (a - b) * (0.5f + unit(rng) * 3.0f);
+        }
+        memory.forget();
+        for (int k = 0; k < 24; ++k) {
+            // Points of the face and past it, below its plane: most segments from the light meet it.
+            const Vector3 p = onFace(f, rng) - f.normal * (0.5f + unit(rng) * 20.0f);
+            expectSame("many points", scene, memory, 0, light, p, kNoGroup, tally);
+        }
+    }
+    EXPECT_EQ(tally.mismatches, 0u);
+    EXPECT_GT(tally.blocked, tally.asked / 2);
+    EXPECT_GT(memory.answeredByMemory(), tally.blocked / 2) << "faces of many points proved from memory";
+}
+
 TEST(ShadowMemory, CoherentRunsAreMostlyAnsweredFromMemory) {
     shadowtest::Scene scene(testmap::rooms(400, 31), 5);
-    ShadowGrid packed(scene.grid);
-    packed.pack();
-    const BlockerProof proof(packed);
-    ShadowMemory memory(proof);
+    PackedMemory shadows(scene.grid);
+    auto& [packed, proof, memory] = shadows;
     const GridShape& g = scene.grid.shape;
     std::mt19937 rng(8);
     unsigned long long blocked = 0;
