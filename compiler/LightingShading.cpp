@@ -14,7 +14,8 @@ constexpr float kRadiusSlack = 1.0001f;
 constexpr double kReachSlack = 1.0;
 constexpr float kFaceBoundsGrowth = 0.01f;  // above the point-in-face test's 0.001
 
-// Distance and offset from the light to the point; false beyond the light's radius.
+// Distance and offset from the light to the point; false beyond the light's radius. d is
+// exactly length(delta), so the shadow test takes it as the segment's length.
 [[gnu::always_inline]] inline bool reach(const Light& light, const Vector3& position, float& d, Vector3& delta) {
     delta = position - light.position;
     // Most lights are far from most points: a squared test with room for rounding settles those
@@ -118,7 +119,7 @@ Vector3 texelColour(const LightmapGroup& group, int groupNumber, const std::vect
             g = here ? 1.0f : dot(direction, group.normal);
         }
         ++shadowTests;
-        if (!shadows.segmentClear(slot, light->position, position, groupNumber)) continue;
+        if (!shadows.segmentClear(slot, light->position, position, groupNumber, d)) continue;
         addSaturating(colour, lightRgb(*light, luma(*light, d, std::fabs(g))));
         if (saturated(colour)) break;
     }
@@ -139,7 +140,7 @@ Vector3 texel_colour(const LightmapGroup& group, int groupNumber, const std::vec
 }
 
 namespace {
-// clear(light index, from, to) is the shadow test.
+// clear(light index, from, to, length(to - from)) is the shadow test.
 template <typename Clear>
 Vector3 surfaceColour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
                       unsigned long long& shadowTests, Clear&& clear) {
@@ -157,7 +158,7 @@ Vector3 surfaceColour(const std::vector<Light>& lights, const Vector3& position,
         if (!(f >= 0.0f)) continue;
         if (light.spot && f < light.spotCos) continue;
         ++shadowTests;
-        if (!clear(i, light.position, position)) continue;
+        if (!clear(i, light.position, position, d)) continue;
         addSaturating(colour, lightRgb(light, luma(light, d, f)));
         if (saturated(colour)) break;
     }
@@ -167,20 +168,20 @@ Vector3 surfaceColour(const std::vector<Light>& lights, const Vector3& position,
 
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
                        const ShadowGrid& shadows, unsigned long long& shadowTests) {
-    return surfaceColour(lights, position, normal, shadowTests, [&](size_t, const Vector3& from, const Vector3& to) {
+    return surfaceColour(lights, position, normal, shadowTests, [&](size_t, const Vector3& from, const Vector3& to, float) {
         return shadows.segmentClear(from, to, kNoGroup);
     });
 }
 
 Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position, const Vector3& normal,
                        ShadowMemory& shadows, unsigned long long& shadowTests) {
-    return surfaceColour(lights, position, normal, shadowTests, [&](size_t i, const Vector3& from, const Vector3& to) {
-        return shadows.segmentClear(i, from, to, kNoGroup);
+    return surfaceColour(lights, position, normal, shadowTests, [&](size_t i, const Vector3& from, const Vector3& to, float d) {
+        return shadows.segmentClear(i, from, to, kNoGroup, d);
     });
 }
 
 namespace {
-// clear(light index, from, to) is the shadow test.
+// clear(light index, from, to, length(to - from)) is the shadow test.
 template <typename Clear>
 Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
                    int& strongest, unsigned long long& shadowTests, Clear&& clear) {
@@ -199,7 +200,7 @@ Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> c
             if (g < light.spotCos) continue;
         }
         ++shadowTests;
-        if (!clear(i, light.position, position)) continue;
+        if (!clear(i, light.position, position, d)) continue;
         const float y = luma(light, d, std::fabs(g));
         if (y > strongestLuma) {
             strongestLuma = y;
@@ -214,8 +215,8 @@ Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> c
 Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
                     ShadowMemory& shadows, int& strongest, unsigned long long& shadowTests) {
     return gridColour(lights, candidates, position, strongest, shadowTests,
-                      [&](uint32_t i, const Vector3& from, const Vector3& to) {
-                          return shadows.segmentClear(i, from, to, kNoGroup);
+                      [&](uint32_t i, const Vector3& from, const Vector3& to, float d) {
+                          return shadows.segmentClear(i, from, to, kNoGroup, d);
                       });
 }
 
@@ -223,7 +224,7 @@ Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, c
                     unsigned long long& shadowTests) {
     std::vector<uint32_t> all(lights.size());
     std::iota(all.begin(), all.end(), 0u);
-    return gridColour(lights, all, position, strongest, shadowTests, [&](uint32_t, const Vector3& from, const Vector3& to) {
+    return gridColour(lights, all, position, strongest, shadowTests, [&](uint32_t, const Vector3& from, const Vector3& to, float) {
         return shadows.segmentClear(from, to, kNoGroup);
     });
 }

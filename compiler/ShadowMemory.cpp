@@ -174,14 +174,14 @@ BlockerProof::End BlockerProof::end(const Vector3& to) const {
     return end;
 }
 
-BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to, const End& end) const {
+BlockerProof::Segment BlockerProof::segment(const Start& start, const Vector3& to, const End& end, float length) const {
     Segment segment;
     segment.end = &end;
     segment.usable = start.usable && isFinite(to);
     if (!segment.usable) return segment;
     // As the walk takes them: normalized() and length() of the same difference.
     const Vector3 v = to - start.from;
-    segment.limit = length(v);
+    segment.limit = length;
     segment.d = segment.limit > 0.0f ? v / segment.limit : v;
     return segment;
 }
@@ -298,7 +298,8 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
 
 // Everything it calls here is inlined: a question answered from memory costs a few tens of
 // nanoseconds, and the calls and their saved registers were a good part of that.
-[[gnu::flatten]] bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+[[gnu::flatten]] bool ShadowMemory::segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group,
+                                                 float length) {
     if (slot >= slots_.size()) slots_.resize(slot + 1);
     Slot& memory = slots_[slot];
     if (!(memory.start.from == from)) {
@@ -312,7 +313,7 @@ bool BlockerProof::blocks(const Candidate& candidate, const Start& start, const 
     // were read back as wider words, which waited on the stores.
     if (memory.faces[memory.latest].face != ShadowGrid::kNoBlocker) {
         if (!(end_.to == to)) end_ = proof_->end(to);
-        const BlockerProof::Segment segment = proof_->segment(memory.start, to, end_);
+        const BlockerProof::Segment segment = proof_->segment(memory.start, to, end_, length);
         for (size_t k = 0; k < kRemembered; ++k) {
             const size_t at = (memory.latest + k) % kRemembered;
             const BlockerProof::Candidate& c = memory.faces[at];

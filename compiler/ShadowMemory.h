@@ -44,7 +44,8 @@ public:
         const End* end = nullptr;
         bool usable = false;
     };
-    Segment segment(const Start& from, const Vector3& to, const End& end) const;
+    // length: length(to - from), when the caller has it already.
+    Segment segment(const Start& from, const Vector3& to, const End& end, float length) const;
 
     // A face as the proof tries it from one start: what face_blocks works out from the face and the
     // start alone (its height over the start, the planes through the start and each edge), kept for
@@ -84,7 +85,7 @@ public:
         const End e = end(to);
         Candidate c;
         candidate(face, s, c);
-        return blocks(c, s, segment(s, to, e), group);
+        return blocks(c, s, segment(s, to, e, length(to - from)), group);
     }
 
     // The box of cells that all list the face, as the proof takes it; false when there is none.
@@ -120,7 +121,12 @@ public:
     explicit ShadowMemory(const BlockerProof& proof) : proof_(&proof) {}
 
     // slot: any number the caller gives a light (its index in a list); slots grow as asked.
-    bool segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group);
+    bool segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group) {
+        return segmentClear(slot, from, to, group, length(to - from));
+    }
+    // The same, for a caller that has worked out length(to - from) already (with those very
+    // operations: the answer relies on it).
+    bool segmentClear(size_t slot, const Vector3& from, const Vector3& to, int group, float length);
     // Forget every remembered face, for a run of questions about other places.
     void forget();
 
