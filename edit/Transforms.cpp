@@ -194,16 +194,16 @@ bool anyBits(const Words4& w) {
 #endif
 }
 
-// Moves the points by delta, noting each coordinate that moving back would not return: four
-// points (three vectors of four coordinates) at a time, the rare block that has one read again.
-// The three vectors are named, not looped over, so that they stay in registers.
-// The delta repeated over four points' twelve coordinates.
+// The delta repeated over four points' twelve coordinates, made once per brush.
 struct Shift4 {
     Floats4 d0, d1, d2;
     explicit Shift4(const Vector3& d)
         : d0{d.x, d.y, d.z, d.x}, d1{d.y, d.z, d.x, d.y}, d2{d.z, d.x, d.y, d.z} {}
 };
 
+// Moves the points by delta, noting each coordinate that moving back would not return: four
+// points (three vectors of four coordinates) at a time, the rare block that has one read again.
+// The three vectors are named, not looped over, so that they stay in registers.
 void movePoints(std::vector<Vector3>& points, const Vector3& delta, const Shift4& shift, TranslateRecord& r,
                 uint32_t first, bool& moved) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
@@ -427,9 +427,9 @@ void TranslateRecord::clear() {
 }
 
 size_t TranslateRecord::bytes() const {
-    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() * sizeof(uint64_t) +
-           texCoords.capacity() * sizeof(TexPair) + texCounts.capacity() * sizeof(Count) +
-           axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
+    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) +
+           planePoints.capacity() * sizeof(uint64_t) + texCoords.capacity() * sizeof(TexPair) +
+           texCounts.capacity() * sizeof(Count) + axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
 }
 
 void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture) {
