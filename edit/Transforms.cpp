@@ -316,8 +316,9 @@ void recordAndMovePoints(Brush& brush, const Vector3 delta, TranslateRecord& r) 
 }
 
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
-// direct form compiles without any of the recording. The points of every face move first, then
-// the textures follow face by face (each face's projection reads only its own points).
+// direct form compiles without any of the recording. The recorded form moves the points of every
+// face first and then follows with the textures; the direct one does both face by face, which is
+// quicker for it. Each face's projection reads only its own points, so both give the same.
 template <bool Record>
 void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
     [[maybe_unused]] uint32_t face = 0;
@@ -327,11 +328,10 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         face = record->faces;
         trial = kept = record->axes.size();
         recordAndMovePoints(brush, delta, *record);
-    } else {
-        for (Face& f : brush.faces)
-            for (Vector3& p : f.points) p += delta;
     }
     for (Face& f : brush.faces) {
+        if constexpr (!Record)
+            for (Vector3& p : f.points) p += delta;
         f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
