@@ -194,16 +194,16 @@ bool anyBits(const Words4& w) {
 #endif
 }
 
-// Moves the points by delta, noting each coordinate that moving back would not return: four
-// points (three vectors of four coordinates) at a time, the rare block that has one read again.
-// The three vectors are named, not looped over, so that they stay in registers.
-// The delta repeated over four points' twelve coordinates.
+// The delta repeated over four points' twelve coordinates, made once per brush.
 struct Shift4 {
     Floats4 d0, d1, d2;
     explicit Shift4(const Vector3& d)
         : d0{d.x, d.y, d.z, d.x}, d1{d.y, d.z, d.x, d.y}, d2{d.z, d.x, d.y, d.z} {}
 };
 
+// Moves the points by delta, noting each coordinate that moving back would not return: four
+// points (three vectors of four coordinates) at a time, the rare block that has one read again.
+// The three vectors are named, not looped over, so that they stay in registers.
 void movePoints(std::vector<Vector3>& points, const Vector3& delta, const Shift4& shift, TranslateRecord& r,
                 uint32_t first, bool& moved) {
     static_assert(sizeof(Vector3) == 3 * sizeof(float) && std::is_trivially_copyable_v<Vector3>);
@@ -240,8 +240,8 @@ void movePoints(std::vector<Vector3>& points, const Vector3& delta, const Shift4
     moved = moved || tailChanges || anyBits(changes);
 }
 
-// Gathers a brush's plane point marks in a register, 64 faces to a word: a byte stored per face
-// may alias any field, which made every later access in the face's pass a reload.
+// Gathers a brush's plane point marks 64 faces to a word, stored when full or at the brush's end:
+// a byte stored per face may alias any field, which made later accesses in the face's pass reloads.
 class MarkWriter {
 public:
     MarkWriter(std::vector<uint64_t>& words, uint32_t faces) : words_(words), bit_(faces % 64) {
@@ -281,43 +281,54 @@ void copyPairs(const TexPair* from, size_t count, TexPair* to) {
     if (i < count) to[i] = from[i];
 }
 
-// Moves a brush's points and notes, face by face, what the texture pass after it overwrites:
-// the plane point marks, the texture coordinates, and the axes, these for now on trial at the
-// end of the record's list. No call is made, so the counters stay in registers.
-void recordAndMovePoints(Brush& brush, const Vector3 delta, TranslateRecord& r) {
-    uint32_t face = r.faces, pointCount = r.pointCount;
-    size_t texCoordCount = r.texCoordCount;
-    bool moved = r.moved;
-    MarkWriter marks(r.planePoints, face);
-    const Shift4 shift(delta);
-    for (Face& f : brush.faces) {
-        TranslateRecord::Axes& trial = r.axes.emplace_back();
-        trial.face = face;
+// Moves a face's points and notes what the texture work after it overwrites: the plane point
+// mark, the texture coordinates, and the axes, these for now on trial at the end of the
+// record's list. The record's counters are kept here while a brush is moved.
+class PointRecorder {
+public:
+    PointRecorder(TranslateRecord& r, const Vector3& delta)
+        : r_(r), delta_(delta), shift_(delta), marks_(r.planePoints, r.faces), face_(r.faces),
+          pointCount_(r.pointCount), texCoordCount_(r.texCoordCount), moved_(r.moved) {}
+
+    void move(Face& f) {
+        TranslateRecord::Axes& trial = r_.axes.emplace_back();
+        trial.face = face_;
         // Copied as bytes: built as vectors of floats, the entry took a dozen shuffles.
         std::memcpy(&trial.uAxis, &f.uAxis, sizeof(Vector3));
         std::memcpy(&trial.vAxis, &f.vAxis, sizeof(Vector3));
         std::memcpy(&trial.projectionNormal, &f.texture.projectionNormal, sizeof(Vector3));
-        marks.add(f.hasPlanePoints);
+        marks_.add(f.hasPlanePoints);
         const size_t texCount = f.texCoords.size();
-        if (texCoordCount + texCount > r.texCoords.size()) [[unlikely]]
-            r.texCoords.resize(std::max(texCoordCount + texCount, r.texCoords.size() * 2));
-        copyPairs(f.texCoords.data(), texCount, r.texCoords.data() + texCoordCount);
-        texCoordCount += texCount;
+        if (texCoordCount_ + texCount > r_.texCoords.size()) [[unlikely]]
+            r_.texCoords.resize(std::max(texCoordCount_ + texCount, r_.texCoords.size() * 2));
+        copyPairs(f.texCoords.data(), texCount, r_.texCoords.data() + texCoordCount_);
+        texCoordCount_ += texCount;
         if (texCount != f.points.size()) [[unlikely]]
-            r.texCounts.push_back({face, static_cast<uint32_t>(texCount)});
-        movePoints(f.points, delta, shift, r, pointCount, moved);
-        pointCount += static_cast<uint32_t>(f.points.size());
-        ++face;
+            r_.texCounts.push_back({face_, static_cast<uint32_t>(texCount)});
+        movePoints(f.points, delta_, shift_, r_, pointCount_, moved_);
+        pointCount_ += static_cast<uint32_t>(f.points.size());
+        ++face_;
     }
-    marks.finish();
-    r.texCoordCount = texCoordCount;
-    r.pointCount = pointCount;
-    r.moved = moved;
-}
+    void finish() {
+        marks_.finish();
+        r_.texCoordCount = texCoordCount_;
+        r_.pointCount = pointCount_;
+        r_.moved = moved_;
+    }
+
+private:
+    TranslateRecord& r_;
+    const Vector3 delta_;
+    const Shift4 shift_;
+    MarkWriter marks_;
+    uint32_t face_, pointCount_;
+    size_t texCoordCount_;
+    bool moved_;
+};
 
 // One body for both forms, so the recorded move computes exactly what the direct one does; the
-// direct form compiles without any of the recording. The points of every face move first, then
-// the textures follow face by face (each face's projection reads only its own points).
+// direct form compiles without any of the recording. What undoing needs of a face is noted in
+// the pass that moves it (a pass of its own, before or after, cost more).
 template <bool Record>
 void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRecord* record) {
     [[maybe_unused]] uint32_t face = 0;
@@ -326,12 +337,16 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         record->boxes.push_back({brush.bounds, brush.centre});
         face = record->faces;
         trial = kept = record->axes.size();
-        recordAndMovePoints(brush, delta, *record);
-    } else {
-        for (Face& f : brush.faces)
-            for (Vector3& p : f.points) p += delta;
     }
+    // Nothing in the direct form.
+    [[maybe_unused]] std::conditional_t<Record, PointRecorder, bool> points = [&] {
+        if constexpr (Record) return PointRecorder(*record, delta);
+        else return false;
+    }();
     for (Face& f : brush.faces) {
+        if constexpr (Record) points.move(f);
+        else
+            for (Vector3& p : f.points) p += delta;
         f.forgetPlanePoints();
         if (lockTexture) {
             f.deriveAxes();
@@ -362,6 +377,7 @@ void translate(Brush& brush, const Vector3& delta, bool lockTexture, TranslateRe
         }
     }
     if constexpr (Record) {
+        points.finish();
         record->axes.resize(kept);
         record->faces = face;
     }
@@ -427,9 +443,9 @@ void TranslateRecord::clear() {
 }
 
 size_t TranslateRecord::bytes() const {
-    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) + planePoints.capacity() * sizeof(uint64_t) +
-           texCoords.capacity() * sizeof(TexPair) + texCounts.capacity() * sizeof(Count) +
-           axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
+    return points.capacity() * sizeof(Value) + offsets.capacity() * sizeof(Value) +
+           planePoints.capacity() * sizeof(uint64_t) + texCoords.capacity() * sizeof(TexPair) +
+           texCounts.capacity() * sizeof(Count) + axes.capacity() * sizeof(Axes) + boxes.capacity() * sizeof(Box);
 }
 
 void rotateBrush(Brush& brush, char axis, const Vector3& pivot, float angle, bool lockTexture) {
