@@ -1,5 +1,6 @@
 #include "compiler/Lighting.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -358,37 +359,69 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
     std::vector<ShadowMemory> memories(std::max(threads, 1u), ShadowMemory(proof));
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
-    // Per worker: a column's lights and those of its cell, kept from column to column.
-    struct alignas(64) ColumnScratch {
-        std::vector<ColumnLight> near;
-        std::vector<uint32_t> candidates;
+    const size_t nz = static_cast<size_t>(grid.nz);
+    // Per worker, kept from run to run: each column's lights and cell centres, and by light and
+    // cell whether the light reaches the cell unshadowed and its luma there; one cell's lit lights.
+    struct alignas(64) RunScratch {
+        std::array<std::vector<ColumnLight>, kColumnsPerItem> near;
+        std::array<std::vector<Vector3>, kColumnsPerItem> centres;
+        std::array<std::vector<uint8_t>, kColumnsPerItem> lit;
+        std::array<std::vector<float>, kColumnsPerItem> lumas;
+        std::vector<uint32_t> cellLit;
+        std::vector<float> cellLumas;
     };
-    std::vector<ColumnScratch> scratch(memories.size());
+    std::vector<RunScratch> scratch(memories.size());
     // Runs of neighbouring columns, so that a worker's remembered blockers meet the next column.
     parallel_items(threads, (columns + kColumnsPerItem - 1) / kColumnsPerItem, [&](size_t run, unsigned worker) {
-        std::vector<ColumnLight>& near = scratch[worker].near;
-        std::vector<uint32_t>& candidates = scratch[worker].candidates;
-        for (size_t column = run * kColumnsPerItem; column < std::min(columns, (run + 1) * kColumnsPerItem); ++column) {
-            const int x = static_cast<int>(column / static_cast<size_t>(grid.ny));
-            const int y = static_cast<int>(column % static_cast<size_t>(grid.ny));
-            tiles.columnLights(workspace.lights, grid, x, y, near);
-            // Up one column and down the next: the next cell is always a neighbour.
-            const bool down = column % 2 == 1;
-            for (int k = 0; k < grid.nz; ++k) {
-                const int z = down ? grid.nz - 1 - k : k;
-                const Vector3 centre = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
-                                                           (static_cast<float>(y) + 0.5f) * grid.cellSize,
-                                                           (static_cast<float>(z) + 0.5f) * grid.cellSize};
-                candidates.clear();
-                for (const ColumnLight& l : near)
-                    if (z >= l.firstZ && z <= l.lastZ) candidates.push_back(l.index);
+        RunScratch& s = scratch[worker];
+        const size_t first = run * kColumnsPerItem, count = std::min(columns, first + kColumnsPerItem) - first;
+        for (size_t c = 0; c < count; ++c) {
+            const int x = static_cast<int>((first + c) / static_cast<size_t>(grid.ny));
+            const int y = static_cast<int>((first + c) % static_cast<size_t>(grid.ny));
+            tiles.columnLights(workspace.lights, grid, x, y, s.near[c]);
+            s.centres[c].resize(nz);
+            for (size_t z = 0; z < nz; ++z)
+                s.centres[c][z] = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
+                                                      (static_cast<float>(y) + 0.5f) * grid.cellSize,
+                                                      (static_cast<float>(z) + 0.5f) * grid.cellSize};
+            s.lit[c].assign(s.near[c].size() * nz, 0);
+            s.lumas[c].resize(s.near[c].size() * nz);
+        }
+        // The shadow tests light by light, so that its remembered blockers stay at hand; each light
+        // meets its cells in the order of the colours below (up one column and down the next).
+        std::array<size_t, kColumnsPerItem> next{};
+        for (;;) {
+            uint32_t light = UINT32_MAX;
+            for (size_t c = 0; c < count; ++c)
+                if (next[c] < s.near[c].size()) light = std::min(light, s.near[c][next[c]].index);
+            if (light == UINT32_MAX) break;
+            for (size_t c = 0; c < count; ++c) {
+                if (next[c] >= s.near[c].size() || s.near[c][next[c]].index != light) continue;
+                const size_t place = next[c]++;
+                const ColumnLight& span = s.near[c][place];
+                const size_t low = static_cast<size_t>(span.firstZ);
+                const size_t cells = static_cast<size_t>(std::max(span.lastZ + 1 - span.firstZ, 0));
+                grid_light_samples(workspace.lights[light], light, std::span(s.centres[c]).subspan(low, cells),
+                                   (first + c) % 2 == 1, memories[worker], s.lit[c].data() + place * nz + low,
+                                   s.lumas[c].data() + place * nz + low, tests[worker].value);
+            }
+        }
+        // Then each cell's colour from its lights in list order.
+        for (size_t c = 0; c < count; ++c) {
+            for (size_t z = 0; z < nz; ++z) {
+                s.cellLit.clear();
+                s.cellLumas.clear();
+                for (size_t place = 0; place < s.near[c].size(); ++place)
+                    if (s.lit[c][place * nz + z]) {
+                        s.cellLit.push_back(s.near[c][place].index);
+                        s.cellLumas.push_back(s.lumas[c][place * nz + z]);
+                    }
                 int strongest = 0;
-                const Vector3 c =
-                    grid_colour(workspace.lights, candidates, centre, memories[worker], strongest, tests[worker].value);
-                const size_t cell = column * static_cast<size_t>(grid.nz) + static_cast<size_t>(z);
-                grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(c.x));
-                grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(c.y));
-                grid.rgb[cell * 3 + 2] = static_cast<uint8_t>(channel_value(c.z));
+                const Vector3 colour = grid_colour(workspace.lights, s.cellLit, s.cellLumas, strongest);
+                const size_t cell = (first + c) * nz + z;
+                grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(colour.x));
+                grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(colour.y));
+                grid.rgb[cell * 3 + 2] = static_cast<uint8_t>(channel_value(colour.z));
                 grid.strongest[cell] = strongest;
             }
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "compiler/Colour.h"
 
@@ -181,50 +180,65 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 }
 
 namespace {
-// clear(light index, from, to, length(to - from)) is the shadow test.
-template <typename Clear>
-Vector3 gridColour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                   int& strongest, unsigned long long& shadowTests, Clear&& clear) {
+// reach() and a spot's cone for a grid sample; g is the cosine its luma takes.
+[[gnu::always_inline]] inline bool gridReach(const Light& light, const Vector3& position, float& d, float& g) {
+    Vector3 delta;
+    if (!reach(light, position, d, delta)) return false;
+    g = 1.0f;
+    if (light.spot) {
+        if (d == 0.0f) return false;
+        g = dot(directionOf(delta, d), light.spotDirection);
+        if (g < light.spotCos) return false;
+    }
+    return true;
+}
+
+struct GridSum {
     Vector3 colour;
-    strongest = 0;
+    int strongest = 0;
     float strongestLuma = -1.0f;
-    for (uint32_t i : candidates) {
-        const Light& light = lights[i];
-        float d;
-        Vector3 delta;
-        if (!reach(light, position, d, delta)) continue;
-        float g = 1.0f;
-        if (light.spot) {
-            if (d == 0.0f) continue;
-            g = dot(directionOf(delta, d), light.spotDirection);
-            if (g < light.spotCos) continue;
-        }
-        ++shadowTests;
-        if (!clear(i, light.position, position, d)) continue;
-        const float y = luma(light, d, std::fabs(g));
+
+    void add(const Light& light, uint32_t i, float y) {
         if (y > strongestLuma) {
             strongestLuma = y;
             strongest = static_cast<int>(i);
         }
         addSaturating(colour, lightRgb(light, y));
     }
-    return colour;
-}
+};
 }  // namespace
 
-Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    ShadowMemory& shadows, int& strongest, unsigned long long& shadowTests) {
-    return gridColour(lights, candidates, position, strongest, shadowTests,
-                      [&](uint32_t i, const Vector3& from, const Vector3& to, float d) {
-                          return shadows.segmentClear(i, from, to, kNoGroup, d);
-                      });
+void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
+                        ShadowMemory& shadows, uint8_t* lit, float* lumas, unsigned long long& shadowTests) {
+    for (size_t k = 0; k < positions.size(); ++k) {
+        const size_t j = downwards ? positions.size() - 1 - k : k;
+        float d, g;
+        if (!gridReach(light, positions[j], d, g)) continue;
+        ++shadowTests;
+        lit[j] = shadows.segmentClear(index, light.position, positions[j], kNoGroup, d);
+        if (lit[j]) lumas[j] = luma(light, d, std::fabs(g));
+    }
+}
+
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> lit, std::span<const float> lumas,
+                    int& strongest) {
+    GridSum sum;
+    for (size_t k = 0; k < lit.size(); ++k) sum.add(lights[lit[k]], lit[k], lumas[k]);
+    strongest = sum.strongest;
+    return sum.colour;
 }
 
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows, int& strongest,
                     unsigned long long& shadowTests) {
-    std::vector<uint32_t> all(lights.size());
-    std::iota(all.begin(), all.end(), 0u);
-    return gridColour(lights, all, position, strongest, shadowTests, [&](uint32_t, const Vector3& from, const Vector3& to, float) {
-        return shadows.segmentClear(from, to, kNoGroup);
-    });
+    GridSum sum;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& light = lights[i];
+        float d, g;
+        if (!gridReach(light, position, d, g)) continue;
+        ++shadowTests;
+        if (shadows.segmentClear(light.position, position, kNoGroup))
+            sum.add(light, static_cast<uint32_t>(i), luma(light, d, std::fabs(g)));
+    }
+    strongest = sum.strongest;
+    return sum.colour;
 }

@@ -31,11 +31,15 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 // none reaches the point).
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows,
                     int& strongest, unsigned long long& shadowTests);
-// The same from the listed lights only (indices into lights, in increasing order); the answer is
-// that of all lights when the others cannot reach the point. The memory's slot for a light is its
-// index.
-Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> candidates, const Vector3& position,
-                    ShadowMemory& shadows, int& strongest, unsigned long long& shadowTests);
+// One light's shadow tests at light-grid samples along a column (`positions` from the bottom,
+// taken top first when `downwards`): lit[k], set only where a test is asked, whether light `index`
+// reaches positions[k] unshadowed, and lumas[k], set only where it does, its luma there.
+void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
+                        ShadowMemory& shadows, uint8_t* lit, float* lumas, unsigned long long& shadowTests);
+// A light-grid sample from the lights that reach it unshadowed (indices in increasing order) and
+// their lumas, added as grid_colour above adds them.
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> lit, std::span<const float> lumas,
+                    int& strongest);
 
 // False only when no point of the box lies within the light's radius, with room for rounding: a
 // light ruled out here could not have reached any point of the box.
