@@ -360,15 +360,13 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
     const LightReachTiles tiles(workspace.lights, grid);
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
     const size_t nz = static_cast<size_t>(grid.nz);
-    // Per worker, kept from run to run: each column's lights and cell centres, and by light and
-    // cell whether the light reaches the cell unshadowed and its luma there; one cell's lit lights.
+    // Per worker, kept from run to run: each column's lights and cell centres, and each cell's list
+    // of the lights that reach it unshadowed (room for all the column's lights).
     struct alignas(64) RunScratch {
         std::array<std::vector<ColumnLight>, kColumnsPerItem> near;
         std::array<std::vector<Vector3>, kColumnsPerItem> centres;
-        std::array<std::vector<uint8_t>, kColumnsPerItem> lit;
-        std::array<std::vector<float>, kColumnsPerItem> lumas;
-        std::vector<uint32_t> cellLit;
-        std::vector<float> cellLumas;
+        std::array<std::vector<GridLight>, kColumnsPerItem> lit;
+        std::array<std::vector<uint32_t>, kColumnsPerItem> litCounts;
     };
     std::vector<RunScratch> scratch(memories.size());
     // Runs of neighbouring columns, so that a worker's remembered blockers meet the next column.
@@ -384,11 +382,12 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
                 s.centres[c][z] = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
                                                       (static_cast<float>(y) + 0.5f) * grid.cellSize,
                                                       (static_cast<float>(z) + 0.5f) * grid.cellSize};
-            s.lit[c].assign(s.near[c].size() * nz, 0);
-            s.lumas[c].resize(s.near[c].size() * nz);
+            s.lit[c].resize(nz * s.near[c].size());
+            s.litCounts[c].assign(nz, 0);
         }
         // The shadow tests light by light, so that its remembered blockers stay at hand; each light
-        // meets its cells in the order of the colours below (up one column and down the next).
+        // meets its cells in the order of before (up one column and down the next), and each cell
+        // gets its lights in list order.
         std::array<size_t, kColumnsPerItem> next{};
         for (;;) {
             uint32_t light = UINT32_MAX;
@@ -397,27 +396,21 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
             if (light == UINT32_MAX) break;
             for (size_t c = 0; c < count; ++c) {
                 if (next[c] >= s.near[c].size() || s.near[c][next[c]].index != light) continue;
-                const size_t place = next[c]++;
-                const ColumnLight& span = s.near[c][place];
-                const size_t low = static_cast<size_t>(span.firstZ);
+                const ColumnLight& span = s.near[c][next[c]++];
+                const size_t low = static_cast<size_t>(span.firstZ), stride = s.near[c].size();
                 const size_t cells = static_cast<size_t>(std::max(span.lastZ + 1 - span.firstZ, 0));
                 grid_light_samples(workspace.lights[light], light, std::span(s.centres[c]).subspan(low, cells),
-                                   (first + c) % 2 == 1, memories[worker], s.lit[c].data() + place * nz + low,
-                                   s.lumas[c].data() + place * nz + low, tests[worker].value);
+                                   (first + c) % 2 == 1, memories[worker], s.lit[c].data() + low * stride, stride,
+                                   s.litCounts[c].data() + low, tests[worker].value);
             }
         }
-        // Then each cell's colour from its lights in list order.
+        // Then each cell's colour.
         for (size_t c = 0; c < count; ++c) {
+            const size_t stride = s.near[c].size();
             for (size_t z = 0; z < nz; ++z) {
-                s.cellLit.clear();
-                s.cellLumas.clear();
-                for (size_t place = 0; place < s.near[c].size(); ++place)
-                    if (s.lit[c][place * nz + z]) {
-                        s.cellLit.push_back(s.near[c][place].index);
-                        s.cellLumas.push_back(s.lumas[c][place * nz + z]);
-                    }
                 int strongest = 0;
-                const Vector3 colour = grid_colour(workspace.lights, s.cellLit, s.cellLumas, strongest);
+                const Vector3 colour = grid_colour(
+                    workspace.lights, std::span(s.lit[c]).subspan(z * stride, s.litCounts[c][z]), strongest);
                 const size_t cell = (first + c) * nz + z;
                 grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(colour.x));
                 grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(colour.y));

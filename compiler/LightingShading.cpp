@@ -209,21 +209,21 @@ struct GridSum {
 }  // namespace
 
 void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
-                        ShadowMemory& shadows, uint8_t* lit, float* lumas, unsigned long long& shadowTests) {
+                        ShadowMemory& shadows, GridLight* lit, size_t stride, uint32_t* counts,
+                        unsigned long long& shadowTests) {
     for (size_t k = 0; k < positions.size(); ++k) {
         const size_t j = downwards ? positions.size() - 1 - k : k;
         float d, g;
         if (!gridReach(light, positions[j], d, g)) continue;
         ++shadowTests;
-        lit[j] = shadows.segmentClear(index, light.position, positions[j], kNoGroup, d);
-        if (lit[j]) lumas[j] = luma(light, d, std::fabs(g));
+        if (shadows.segmentClear(index, light.position, positions[j], kNoGroup, d))
+            lit[j * stride + counts[j]++] = {index, luma(light, d, std::fabs(g))};
     }
 }
 
-Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> lit, std::span<const float> lumas,
-                    int& strongest) {
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const GridLight> lit, int& strongest) {
     GridSum sum;
-    for (size_t k = 0; k < lit.size(); ++k) sum.add(lights[lit[k]], lit[k], lumas[k]);
+    for (const GridLight& l : lit) sum.add(lights[l.index], l.index, l.luma);
     strongest = sum.strongest;
     return sum.colour;
 }

@@ -31,15 +31,20 @@ Vector3 surface_colour(const std::vector<Light>& lights, const Vector3& position
 // none reaches the point).
 Vector3 grid_colour(const std::vector<Light>& lights, const Vector3& position, const ShadowGrid& shadows,
                     int& strongest, unsigned long long& shadowTests);
+// A light that reaches a light-grid sample unshadowed, with its luma there.
+struct GridLight {
+    uint32_t index;  // into the light list
+    float luma;
+};
 // One light's shadow tests at light-grid samples along a column (`positions` from the bottom,
-// taken top first when `downwards`): lit[k], set only where a test is asked, whether light `index`
-// reaches positions[k] unshadowed, and lumas[k], set only where it does, its luma there.
+// taken top first when `downwards`): where light `index` reaches positions[k] unshadowed it is
+// added to that sample's list, lit[k * stride .. k * stride + counts[k]).
 void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
-                        ShadowMemory& shadows, uint8_t* lit, float* lumas, unsigned long long& shadowTests);
-// A light-grid sample from the lights that reach it unshadowed (indices in increasing order) and
-// their lumas, added as grid_colour above adds them.
-Vector3 grid_colour(const std::vector<Light>& lights, std::span<const uint32_t> lit, std::span<const float> lumas,
-                    int& strongest);
+                        ShadowMemory& shadows, GridLight* lit, size_t stride, uint32_t* counts,
+                        unsigned long long& shadowTests);
+// A light-grid sample from the lights that reach it unshadowed, in increasing index order, added
+// as grid_colour above adds them.
+Vector3 grid_colour(const std::vector<Light>& lights, std::span<const GridLight> lit, int& strongest);
 
 // False only when no point of the box lies within the light's radius, with room for rounding: a
 // light ruled out here could not have reached any point of the box.
