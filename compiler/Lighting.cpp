@@ -361,12 +361,12 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
     const size_t columns = static_cast<size_t>(grid.nx) * static_cast<size_t>(grid.ny);
     const size_t nz = static_cast<size_t>(grid.nz);
     // Per worker, kept from run to run: each column's lights and cell centres, and each cell's list
-    // of the lights that reach it unshadowed (room for all the column's lights).
+    // of the lights that reach it unshadowed (room for the lights whose span holds the cell).
     struct alignas(64) RunScratch {
         std::array<std::vector<ColumnLight>, kColumnsPerItem> near;
         std::array<std::vector<Vector3>, kColumnsPerItem> centres;
         std::array<std::vector<GridLight>, kColumnsPerItem> lit;
-        std::array<std::vector<uint32_t>, kColumnsPerItem> litCounts;
+        std::array<std::vector<uint32_t>, kColumnsPerItem> litStarts, litCounts;
     };
     std::vector<RunScratch> scratch(memories.size());
     // Runs of neighbouring columns, so that a worker's remembered blockers meet the next column.
@@ -382,7 +382,23 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
                 s.centres[c][z] = grid.base + Vector3{(static_cast<float>(x) + 0.5f) * grid.cellSize,
                                                       (static_cast<float>(y) + 0.5f) * grid.cellSize,
                                                       (static_cast<float>(z) + 0.5f) * grid.cellSize};
-            s.lit[c].resize(nz * s.near[c].size());
+            // Room by cell: each span counted where it starts and taken off past its end, so that the
+            // running sum is the number of spans holding the cell (unsigned wrap cancels out).
+            std::vector<uint32_t>& starts = s.litStarts[c];
+            starts.assign(nz + 1, 0);
+            for (const ColumnLight& l : s.near[c])
+                if (l.firstZ <= l.lastZ) {
+                    ++starts[static_cast<size_t>(l.firstZ)];
+                    --starts[static_cast<size_t>(l.lastZ) + 1];
+                }
+            uint32_t holding = 0, total = 0;
+            for (size_t z = 0; z < nz; ++z) {
+                holding += starts[z];
+                starts[z] = total;
+                total += holding;
+            }
+            starts[nz] = total;
+            s.lit[c].resize(total);
             s.litCounts[c].assign(nz, 0);
         }
         // The shadow tests light by light, so that its remembered blockers stay at hand; each light
@@ -397,20 +413,19 @@ bool lightGrid(LightingWorkspace& workspace, const BlockerProof& proof, const Ma
             for (size_t c = 0; c < count; ++c) {
                 if (next[c] >= s.near[c].size() || s.near[c][next[c]].index != light) continue;
                 const ColumnLight& span = s.near[c][next[c]++];
-                const size_t low = static_cast<size_t>(span.firstZ), stride = s.near[c].size();
+                const size_t low = static_cast<size_t>(span.firstZ);
                 const size_t cells = static_cast<size_t>(std::max(span.lastZ + 1 - span.firstZ, 0));
                 grid_light_samples(workspace.lights[light], light, std::span(s.centres[c]).subspan(low, cells),
-                                   (first + c) % 2 == 1, memories[worker], s.lit[c].data() + low * stride, stride,
+                                   (first + c) % 2 == 1, memories[worker], s.lit[c].data(), s.litStarts[c].data() + low,
                                    s.litCounts[c].data() + low, tests[worker].value);
             }
         }
         // Then each cell's colour.
         for (size_t c = 0; c < count; ++c) {
-            const size_t stride = s.near[c].size();
             for (size_t z = 0; z < nz; ++z) {
                 int strongest = 0;
                 const Vector3 colour = grid_colour(
-                    workspace.lights, std::span(s.lit[c]).subspan(z * stride, s.litCounts[c][z]), strongest);
+                    workspace.lights, std::span(s.lit[c]).subspan(s.litStarts[c][z], s.litCounts[c][z]), strongest);
                 const size_t cell = (first + c) * nz + z;
                 grid.rgb[cell * 3] = static_cast<uint8_t>(channel_value(colour.x));
                 grid.rgb[cell * 3 + 1] = static_cast<uint8_t>(channel_value(colour.y));

@@ -209,7 +209,7 @@ struct GridSum {
 }  // namespace
 
 void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
-                        ShadowMemory& shadows, GridLight* lit, size_t stride, uint32_t* counts,
+                        ShadowMemory& shadows, GridLight* lit, const uint32_t* starts, uint32_t* counts,
                         unsigned long long& shadowTests) {
     for (size_t k = 0; k < positions.size(); ++k) {
         const size_t j = downwards ? positions.size() - 1 - k : k;
@@ -217,7 +217,7 @@ void grid_light_samples(const Light& light, uint32_t index, std::span<const Vect
         if (!gridReach(light, positions[j], d, g)) continue;
         ++shadowTests;
         if (shadows.segmentClear(index, light.position, positions[j], kNoGroup, d))
-            lit[j * stride + counts[j]++] = {index, luma(light, d, std::fabs(g))};
+            lit[starts[j] + counts[j]++] = {index, luma(light, d, std::fabs(g))};
     }
 }
 

@@ -38,9 +38,9 @@ struct GridLight {
 };
 // One light's shadow tests at light-grid samples along a column (`positions` from the bottom,
 // taken top first when `downwards`): where light `index` reaches positions[k] unshadowed it is
-// added to that sample's list, lit[k * stride .. k * stride + counts[k]).
+// added to that sample's list, lit[starts[k] .. starts[k] + counts[k]).
 void grid_light_samples(const Light& light, uint32_t index, std::span<const Vector3> positions, bool downwards,
-                        ShadowMemory& shadows, GridLight* lit, size_t stride, uint32_t* counts,
+                        ShadowMemory& shadows, GridLight* lit, const uint32_t* starts, uint32_t* counts,
                         unsigned long long& shadowTests);
 // A light-grid sample from the lights that reach it unshadowed, in increasing index order, added
 // as grid_colour above adds them.
